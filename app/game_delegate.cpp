@@ -33,6 +33,13 @@ GameDelegate::DeviceFactories GameDelegate::DefaultFactories() {
             },
             [] {
                 if (BBGlfwGame* game = BBGlfwGame::GlfwGame()) game->SwapBuffers();
+            },
+            [](int* w, int* h) {
+                if (BBGlfwGame* game = BBGlfwGame::GlfwGame()) {
+                    game->FramebufferSize(w, h);
+                } else {
+                    *w = *h = 0;
+                }
             });
     };
     f.audio = [] { return NewOpenAlAudio(); };

@@ -175,6 +175,12 @@ void BBGlfwGame::Run() {
 void BBGlfwGame::ClientSize(int* width, int* height) {
     *width = 0;
     *height = 0;
+    if (window_) glfwGetWindowSize(window_, width, height);
+}
+
+void BBGlfwGame::FramebufferSize(int* width, int* height) {
+    *width = 0;
+    *height = 0;
     if (window_) glfwGetFramebufferSize(window_, width, height);
 }
 

@@ -41,8 +41,12 @@ public:
     virtual void Run();
 
     GLFWwindow* Window() const { return window_; }
-    // The window's client area; 0 x 0 without a window.
+    // The window's client area in screen coordinates, the unit of mouse
+    // positions; 0 x 0 without a window.
     void ClientSize(int* width, int* height);
+    // The same area in framebuffer pixels (more than the client size on a scaled
+    // display); 0 x 0 without a window.
+    void FramebufferSize(int* width, int* height);
     void SwapBuffers();
     LoopSchedule& Schedule() { return schedule_; }
 

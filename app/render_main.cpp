@@ -28,21 +28,14 @@ namespace {
 constexpr const char* kUsage = "usage: quadtracker-render [--loops N] SONG OUT.wav";
 constexpr long kMaxLoops = 1000;
 
-// Ends without running the audio library's exit-time cleanup, which would report
-// the devices that the program, like the tracker, never closes.
-[[noreturn]] void Finish(int status) {
-    std::fflush(nullptr);
-    _exit(status);
-}
-
 [[noreturn]] void Usage() {
     std::fprintf(stderr, "%s\n", kUsage);
-    Finish(2);
+    std::exit(2);
 }
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path) {
     std::fprintf(stderr, "quadtracker-render: %s: %s\n", what.c_str(), path.c_str());
-    Finish(1);
+    std::exit(1);
 }
 
 struct Options {
@@ -154,5 +147,5 @@ int main(int argc, char** argv) {
         progress.Update(update + 1);
     }
     if (!wav.Close() || !ok) Fail("cannot write", options.out);
-    Finish(0);
+    std::exit(0);
 }

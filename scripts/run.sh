@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the tracker.
+# Sets up, builds and starts the tracker. Only what running needs is built: the
+# program, the renderer and the data folder (the test command builds the rest).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh
+scripts/build.sh quadtracker quadtracker-render data
 cd build && exec ./quadtracker

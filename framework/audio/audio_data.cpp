@@ -45,6 +45,17 @@ bool ReadTag(std::FILE* f, const char* tag) {
     return ReadBytes(f, b, 4) && std::memcmp(b, tag, 4) == 0;
 }
 
+// Steps over a chunk body. Odd-sized chunks should be followed by a 0 pad byte,
+// but some writers leave it out; a chunk tag never starts with 0, so a 0 after an
+// odd body is the pad and anything else the next tag.
+bool SkipChunk(std::FILE* f, uint32_t size) {
+    if (size > Remaining(f) || std::fseek(f, static_cast<long>(size), SEEK_CUR) != 0) return false;
+    if (size % 2 == 0) return true;
+    const int next = std::fgetc(f);
+    if (next == EOF || next == 0) return true;
+    return std::fseek(f, -1, SEEK_CUR) == 0;
+}
+
 bool EndsWithNoCase(const std::string& s, const char* end) {
     const size_t n = std::strlen(end);
     if (s.size() < n) return false;
@@ -69,7 +80,7 @@ bool ReadWav(std::FILE* f, AudioData& out) {
         !ReadU16(f, bits)) {
         return false;
     }
-    if (chunk > 16 && std::fseek(f, static_cast<long>(chunk - 16), SEEK_CUR) != 0) return false;
+    if (chunk > 16 && !SkipChunk(f, chunk - 16)) return false;
     const int bytes = static_cast<int>(bits / 8);
     for (;;) {
         char tag[4];
@@ -91,8 +102,7 @@ bool ReadWav(std::FILE* f, AudioData& out) {
             // A data chunk cut short: the file has nothing more to offer.
             return false;
         }
-        // Odd sizes get no pad byte: chunks are skipped by exactly their size.
-        if (std::fseek(f, static_cast<long>(size), SEEK_CUR) != 0) return false;
+        if (!SkipChunk(f, size)) return false;
     }
 }
 

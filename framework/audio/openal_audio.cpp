@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "framework/audio/audio_data.h"
@@ -45,6 +46,18 @@ bool DeviceLives(int serial) {
     return std::find(live.begin(), live.end(), serial) != live.end();
 }
 
+class OpenAlAudio;
+
+// Devices still open. The program never releases its device, and OpenAL Soft
+// reports every device left open when the library unloads, so the ones left are
+// closed at exit. Never freed: exit handlers may run after static destructors.
+std::vector<OpenAlAudio*>& OpenDevices() {
+    static auto* devices = new std::vector<OpenAlAudio*>();
+    return *devices;
+}
+
+void CloseOpenDevices();
+
 bool ValidChannel(int channel) {
     return channel >= 0 && channel < 33;
 }
@@ -69,6 +82,9 @@ public:
             bbPrint("OpenAl error: alcOpenDevice failed");
             return;
         }
+        static const bool registered = std::atexit(CloseOpenDevices) == 0;
+        (void)registered;
+        OpenDevices().push_back(this);
         context_ = alcCreateContext(device_, attributes);
         if (!context_) {
             bbPrint("OpenAl error: alcCreateContext failed");
@@ -86,6 +102,8 @@ public:
 
     // The program keeps its device to the end; tools and tests release theirs.
     ~OpenAlAudio() override {
+        auto& open = OpenDevices();
+        open.erase(std::remove(open.begin(), open.end(), this), open.end());
         auto& live = LiveDevices();
         live.erase(std::remove(live.begin(), live.end(), serial_), live.end());
         if (context_ && MakeCurrent()) {
@@ -109,6 +127,18 @@ public:
     }
 
     bool Live() { return context_ && MakeCurrent(); }
+
+    // The end of the process: the context and the device go (their sources and
+    // buffers with them); the object stays, as callers may still hold it.
+    void CloseAtExit() {
+        if (context_) {
+            if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
+            alcDestroyContext(context_);
+        }
+        if (device_) alcCloseDevice(device_);
+        context_ = nullptr;
+        device_ = nullptr;
+    }
     ALCdevice* Device() const { return device_; }
     bool Loopback() const { return loopback_; }
 
@@ -281,6 +311,12 @@ private:
     int serial_;
     gxtkChannel channels_[33];
 };
+
+void CloseOpenDevices() {
+    auto& open = OpenDevices();
+    for (OpenAlAudio* device : open) device->CloseAtExit();
+    open.clear();
+}
 
 }  // namespace
 

@@ -70,14 +70,17 @@ private:
 
 class GlGraphics : public gxtkGraphics {
 public:
-    GlGraphics(std::function<void(int*, int*)> clientSize, std::function<void()> swapBuffers)
-        : clientSize_(std::move(clientSize)), swapBuffers_(std::move(swapBuffers)) {
+    GlGraphics(std::function<void(int*, int*)> clientSize, std::function<void()> swapBuffers,
+               std::function<void(int*, int*)> framebufferSize)
+        : clientSize_(std::move(clientSize)),
+          swapBuffers_(std::move(swapBuffers)),
+          framebufferSize_(std::move(framebufferSize)) {
         ReadSize();
     }
 
     int BeginRender() override {
         ReadSize();
-        glViewport(0, 0, width_, height_);
+        glViewport(0, 0, fbWidth_, fbHeight_);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(0, width_, height_, 0, -1, 1);
@@ -132,7 +135,11 @@ public:
             glDisable(GL_SCISSOR_TEST);
         } else {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(x, height_ - y - h, w, h);
+            // Screen coordinates to framebuffer pixels, bottom-up.
+            const double sx = width_ > 0 ? static_cast<double>(fbWidth_) / width_ : 1.0;
+            const double sy = height_ > 0 ? static_cast<double>(fbHeight_) / height_ : 1.0;
+            glScissor(static_cast<GLint>(x * sx), static_cast<GLint>((height_ - y - h) * sy),
+                      static_cast<GLsizei>(w * sx), static_cast<GLsizei>(h * sy));
         }
         return 0;
     }
@@ -164,15 +171,22 @@ protected:
 private:
     void ReadSize() {
         if (clientSize_) clientSize_(&width_, &height_);
+        fbWidth_ = width_;
+        fbHeight_ = height_;
+        if (framebufferSize_) framebufferSize_(&fbWidth_, &fbHeight_);
     }
 
     std::function<void(int*, int*)> clientSize_;
     std::function<void()> swapBuffers_;
+    std::function<void(int*, int*)> framebufferSize_;
+    int fbWidth_ = 0, fbHeight_ = 0;
 };
 
 }  // namespace
 
 gxtkGraphics* NewGlGraphics(std::function<void(int*, int*)> clientSize,
-                            std::function<void()> swapBuffers) {
-    return new GlGraphics(std::move(clientSize), std::move(swapBuffers));
+                            std::function<void()> swapBuffers,
+                            std::function<void(int*, int*)> framebufferSize) {
+    return new GlGraphics(std::move(clientSize), std::move(swapBuffers),
+                          std::move(framebufferSize));
 }

@@ -131,9 +131,13 @@ private:
 };
 
 // The real device over OpenGL on the current context. clientSize reports the
-// window's client-area size; swapBuffers presents the frame.
+// window's client area in screen coordinates (the unit of mouse positions), which
+// drawing uses; framebufferSize its size in pixels, which the viewport covers (the
+// client size when null). On a scaled display the two differ. swapBuffers
+// presents the frame.
 gxtkGraphics* NewGlGraphics(std::function<void(int*, int*)> clientSize,
-                            std::function<void()> swapBuffers);
+                            std::function<void()> swapBuffers,
+                            std::function<void(int*, int*)> framebufferSize = nullptr);
 
 // The process-wide graphics sequence number: 0 until the first window opens; the
 // host adds 1 at every window opening, so textures of an earlier context are made again.

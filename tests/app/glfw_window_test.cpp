@@ -44,7 +44,8 @@ class GlfwWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        if (!glfwInit()) GTEST_SKIP() << "the windowing layer cannot start";
+        // With a display set, a windowing layer that cannot start is a broken host.
+        ASSERT_TRUE(glfwInit()) << "DISPLAY is set but the windowing layer cannot start";
         game = std::make_unique<BBGlfwGame>();
         game->SetDelegate(&delegate);
         game->SetGlfwWindow(640, 475, 8, 8, 8, 0, 0, 0, false);

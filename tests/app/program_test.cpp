@@ -34,7 +34,7 @@ public:
         if (pid_ == 0) {
             if (chdir(QT_BINARY_DIR) != 0) _exit(99);
             FILE* f = std::freopen(out_.c_str(), "w", stdout);
-            if (!f) _exit(98);
+            if (!f || !std::freopen(ErrPath().c_str(), "w", stderr)) _exit(98);
             if (!withDisplay) {
                 unsetenv("DISPLAY");
                 unsetenv("WAYLAND_DISPLAY");
@@ -49,6 +49,7 @@ public:
             waitpid(pid_, nullptr, 0);
         }
         std::remove(out_.c_str());
+        std::remove(ErrPath().c_str());
     }
 
     pid_t Pid() const { return pid_; }
@@ -72,14 +73,18 @@ public:
 
     int ExitStatus() const { return status_; }
 
-    std::string Output() const {
-        std::ifstream in(out_);
+    std::string Output() const { return Read(out_); }
+    std::string Errors() const { return Read(ErrPath()); }
+
+private:
+    std::string ErrPath() const { return out_ + ".err"; }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
 
-private:
     std::string out_;
     pid_t pid_ = -1;
     int status_ = 0;
@@ -115,7 +120,7 @@ TEST(ProgramTest, OpensItsWindowKeepsRunningAndClosesWithStatusZero) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";
     Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy) GTEST_SKIP() << "display " << display << " cannot be opened";
+    ASSERT_NE(dpy, nullptr) << "display " << display << " cannot be opened";
 
     Program program(true);
     ASSERT_GT(program.Pid(), 0);
@@ -149,6 +154,9 @@ TEST(ProgramTest, OpensItsWindowKeepsRunningAndClosesWithStatusZero) {
     ASSERT_TRUE(program.WaitForExit(10)) << "the close request did not end the program";
     EXPECT_TRUE(WIFEXITED(program.ExitStatus())) << "status " << program.ExitStatus();
     EXPECT_EQ(WEXITSTATUS(program.ExitStatus()), 0) << "output:\n" << program.Output();
+    // Nothing the program did not mean to say, such as the audio library's
+    // complaint about a device left open.
+    EXPECT_EQ(program.Errors(), "");
     XCloseDisplay(dpy);
 }
 
@@ -159,6 +167,7 @@ TEST(ProgramTest, WithoutADisplayItSaysSoAndEndsWithStatusMinusOne) {
     ASSERT_TRUE(WIFEXITED(program.ExitStatus()));
     EXPECT_EQ(WEXITSTATUS(program.ExitStatus()), 255);
     EXPECT_EQ(program.Output(), "glfwInit failed\n");
+    EXPECT_EQ(program.Errors(), "");
 }
 
 }  // namespace

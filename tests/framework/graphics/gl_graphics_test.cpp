@@ -174,4 +174,29 @@ TEST_F(GlGraphicsTest, RectanglesColoursAndATexturedQuadReachTheFrameBuffer) {
     std::filesystem::remove_all(tmpl);
 }
 
+// A scaled display: the window is half the framebuffer's size in screen
+// coordinates. The screen still fills the framebuffer, and a rectangle and a
+// scissor land on the pixels under the coordinates the mouse reports.
+TEST_F(GlGraphicsTest, ScaledDisplayDrawsInScreenCoordinatesOverTheWholeFramebuffer) {
+    device.reset(NewGlGraphics([](int* w, int* h) { *w = kW / 2, *h = kH / 2; }, [] {},
+                               [this](int* w, int* h) { glfwGetFramebufferSize(window, w, h); }));
+    SetGraphicsDevice(device.get());
+    BeginFrame();
+    EXPECT_EQ(DeviceWidth(), kW / 2);
+    SetColor(255, 0, 0);
+    DrawRect(kW / 2 - 10, kH / 2 - 10, 10, 10);  // the bottom-right corner
+    SetScissor(10, 5, 20, 10);
+    SetColor(0, 255, 0);
+    DrawRect(0, 0, kW / 2, kH / 2);
+    SetScissor(0, 0, kW / 2, kH / 2);
+    EndFrame();
+    EXPECT_RGB(Pixel(kW - 20, kH - 20), 255, 0, 0, 0);
+    EXPECT_RGB(Pixel(kW - 1, kH - 1), 255, 0, 0, 0);
+    EXPECT_RGB(Pixel(kW - 21, kH - 21), 0, 0, 0, 0);
+    EXPECT_RGB(Pixel(20, 10), 0, 255, 0, 0);
+    EXPECT_RGB(Pixel(59, 29), 0, 255, 0, 0);
+    EXPECT_RGB(Pixel(60, 29), 0, 0, 0, 0);
+    EXPECT_RGB(Pixel(19, 10), 0, 0, 0, 0);
+}
+
 }  // namespace
