@@ -4,6 +4,9 @@
 
 int main(int argc, char* argv[]) {
     // The one application object lives until the process ends.
-    BBZorbitGame::Main(argc, argv, [] { new SoundEngine(); });
+    BBZorbitGame::Main(argc, argv, [] {
+        auto* engine = new SoundEngine();
+        engine->Autosaving = true;
+    });
     return 0;
 }

@@ -1,5 +1,5 @@
-// Note entry speed (four track writes and an undo snapshot) and the memory the
-// undo history holds after many entries.
+// Edit speed (a note entry's four track writes with its history step; undo and
+// redo) and the memory the edit history holds after many edits.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "framework/input/input.h"
 #include "tracker/editor.h"
+#include "framework/input/keycodes.h"
 #include "tracker/engine.h"
 
 namespace {
@@ -45,19 +46,45 @@ long ResidentKiB() {
     return 0;
 }
 
-// Registered first, so that no earlier benchmark has grown the process.
-void BM_MemoryAfter300NoteEntries(benchmark::State& state) {
+// A paste of a whole pattern into another channel and pattern: 128 cells.
+void PastePattern(SoundEngine& e, InputDevice& input, int n) {
+    e.EDIT_CHANNEL = 1 + 2 * (n % 4);
+    e.Patterns[0] = (n / 4) % 256;
+    input.KeyEvent(kEventKeyDown, KEY_F9);
+    input.KeyEvent(kEventKeyUp, KEY_F9);
+    input.BeginUpdate();
+    EditorCommands(e);
+    input.EndUpdate();
+    e.EDIT_CHANNEL = 1 + 2 * ((n + 1) % 4);
+    e.Patterns[0] = (n / 4 + 7) % 256;
+    input.KeyEvent(kEventKeyDown, KEY_F10);
+    input.KeyEvent(kEventKeyUp, KEY_F10);
+    input.BeginUpdate();
+    EditorCommands(e);
+    input.EndUpdate();
+    e.EDIT_CHANNEL = 1;
+}
+
+// Registered first, so that no earlier benchmark has grown the process. 1000
+// edits: note entries, with a whole-pattern paste every tenth.
+void BM_MemoryAfter1000Edits(benchmark::State& state) {
     InputDevice input;
     SetInputDevice(&input);
     for (auto _ : state) {
         auto e = NewEditingEngine();
-        for (int n = 0; n < 300; ++n) EnterNote(*e, input, n);
-        benchmark::DoNotOptimize(e->UndoCount);
+        for (int n = 0; n < 1000; ++n) {
+            if (n % 10 == 9) {
+                PastePattern(*e, input, n);
+            } else {
+                EnterNote(*e, input, n);
+            }
+        }
+        state.counters["steps"] = static_cast<double>(e->History.UndoSteps());
         state.counters["rss_MiB"] = static_cast<double>(ResidentKiB()) / 1024.0;
     }
     SetInputDevice(nullptr);
 }
-BENCHMARK(BM_MemoryAfter300NoteEntries)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryAfter1000Edits)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_NoteEntry(benchmark::State& state) {
     InputDevice input;
@@ -69,6 +96,30 @@ void BM_NoteEntry(benchmark::State& state) {
     SetInputDevice(nullptr);
 }
 BENCHMARK(BM_NoteEntry)->Unit(benchmark::kMicrosecond);
+
+void BM_PasteWithItsStep(benchmark::State& state) {
+    InputDevice input;
+    SetInputDevice(&input);
+    auto e = NewEditingEngine();
+    int n = 0;
+    for (auto _ : state) PastePattern(*e, input, n++);
+    SetInputDevice(nullptr);
+}
+BENCHMARK(BM_PasteWithItsStep)->Unit(benchmark::kMicrosecond);
+
+// One undo and one redo of a note entry, in a history of many steps.
+void BM_UndoAndRedo(benchmark::State& state) {
+    InputDevice input;
+    SetInputDevice(&input);
+    auto e = NewEditingEngine();
+    for (int n = 0; n < 1000; ++n) EnterNote(*e, input, n);
+    for (auto _ : state) {
+        e->History.Undo(*e);
+        e->History.Redo(*e);
+    }
+    SetInputDevice(nullptr);
+}
+BENCHMARK(BM_UndoAndRedo)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

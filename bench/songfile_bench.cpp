@@ -1,4 +1,6 @@
-// Saving and loading a song that uses all 256 patterns.
+// Saving and loading a song that uses all 256 patterns, and autosaving it: the
+// part an update pays (the song's bytes handed to the writer thread) and the
+// whole write to disk with its sync.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "tracker/autosave.h"
 #include "tracker/songfile.h"
 
 namespace {
@@ -68,6 +71,37 @@ void BM_LoadFile256Patterns(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadFile256Patterns)->Unit(benchmark::kMillisecond);
+
+// What an update pays when an autosave is due: the song compared with the last
+// one written, its bytes built and handed over. The disk is the writer thread's.
+void BM_AutosaveOnTheUpdate(benchmark::State& state) {
+    DataFolder folder;
+    EngineState s = FullSong();
+    s.Autosaving = true;
+    int n = 0;
+    for (auto _ : state) {
+        s.spd = static_cast<float>(1 + n++ % 16);  // a change, so that every call writes
+        AutosaveIfChanged(s, "bench");
+        state.PauseTiming();
+        FinishAutosaves();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AutosaveOnTheUpdate)->Unit(benchmark::kMillisecond);
+
+// The writer thread's part: the atomic write with its sync.
+void BM_AutosaveWrittenToDisk(benchmark::State& state) {
+    DataFolder folder;
+    EngineState s = FullSong();
+    s.Autosaving = true;
+    int n = 0;
+    for (auto _ : state) {
+        s.spd = static_cast<float>(1 + n++ % 16);
+        AutosaveIfChanged(s, "bench");
+        FinishAutosaves();
+    }
+}
+BENCHMARK(BM_AutosaveWrittenToDisk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

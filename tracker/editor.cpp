@@ -7,7 +7,7 @@
 #include "tracker/filecmd.h"
 #include "tracker/panel.h"
 #include "tracker/screen.h"
-#include "tracker/undo.h"
+#include "tracker/history.h"
 #include "tracker/voice.h"
 
 namespace {
@@ -93,6 +93,7 @@ void VolumeEntry(EngineState& e, int k, const String& t) {
     if (e.STATUS != 0 || e.FilenameInputOn != 0 || e.InstDescriptionOn != 0) return;
     if (e.EDIT_CHANNEL % 2 != 0 || !IsVolumeDigit(k)) return;
     const int ch = ColumnChannel(e.EDIT_CHANNEL);
+    TrackEdit edit(e);
     SetRow(e.VolumeTrack[ch], CursorRow(e), t.ToUpper());
     // Wrapped back to row 1 by the cursor step of the next update.
     e.Cursorpos += 1;
@@ -114,6 +115,7 @@ void Paste(EngineState& e) {
     const String* buffers[] = {&e.CopyTrack, &e.CopyVolumeTrack, &e.CopyInstTrack,
                                &e.CopyOctaveTrack};
     String* tracks[] = {&e.Track[ch], &e.VolumeTrack[ch], &e.InstTrack[ch], &e.OctaveTrack[ch]};
+    TrackEdit edit(e);  // the whole paste is one step
     for (int j = 0; j < kRowsPerPattern; ++j) {
         for (int kind = 0; kind < 4; ++kind) {
             SetRow(*tracks[kind], e.ppos + j, buffers[kind]->Slice(j, j + 1));
@@ -134,6 +136,7 @@ void NoteEntry(EngineState& e, int k, const String& t) {
     const int ch = ColumnChannel(e.EDIT_CHANNEL);
     if (e.STATUS == 0) {
         const int row = CursorRow(e);
+        TrackEdit edit(e);
         SetRow(e.Track[ch], row, t);
         if (mark) {
             // Playback keeps the previous instrument for marks: their cells hold 0.
@@ -145,7 +148,6 @@ void NoteEntry(EngineState& e, int k, const String& t) {
             if (e.VolumeTrack[ch].Slice(row, row + 1) == "0") SetRow(e.VolumeTrack[ch], row, "8");
             e.Arpcounter[0] = 0;
             e.Decay[0] = 0;
-            Undo(e);
         }
         e.Cursorpos += 1;
     } else if (e.STATUS == 2) {
@@ -178,8 +180,22 @@ void MuteToggles(EngineState& e) {
     }
 }
 
+bool ControlHeld() {
+    return KeyDown(KEY_CONTROL) != 0;
+}
+
 void UndoButton(EngineState& e) {
-    if (BigButtonZone(570, 336, 11)) UndoRestore(e);
+    const bool shift = KeyDown(KEY_SHIFT) != 0;
+    const bool undoKey = ControlHeld() && KeyHit(KEY_Z) && !shift;
+    const bool redoKey = ControlHeld() && (KeyHit(KEY_Y) || (KeyHit(KEY_Z) && shift));
+    if (BigButtonZone(570, 336, 11) || undoKey) e.History.Undo(e);
+    if (redoKey) e.History.Redo(e);
+}
+
+int TypedChar() {
+    // A character typed with Control held belongs to a shortcut (Ctrl+Z is not a note).
+    const int k = GetChar();
+    return ControlHeld() ? 0 : k;
 }
 
 void EditorCommands(EngineState& e) {
@@ -199,7 +215,7 @@ void EditorCommands(EngineState& e) {
     PositionKeys(e);
     CursorKeys(e);
 
-    const int k = GetChar();
+    const int k = TypedChar();
     const String t = String::FromChar(k);
     VolumeEntry(e, k, t);
     if (Command(KEY_F9, 516, 354, 3)) Copy(e);

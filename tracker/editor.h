@@ -5,11 +5,18 @@
 
 // Update step 1, every mode: the mute keys and buttons.
 void MuteToggles(EngineState& e);
-// Update step 3, every mode: the undo button.
+// Update step 3, every mode: the undo button and Ctrl+Z step back one edit;
+// Ctrl+Y and Ctrl+Shift+Z step forward again.
 void UndoButton(EngineState& e);
 // Update step 5, editing or standby: text fields, file commands, cursor and column
 // keys, note and volume entry, copy and paste (the preview tick follows it).
 void EditorCommands(EngineState& e);
+
+// True while a Control key is held.
+bool ControlHeld();
+// The next typed character (GetChar), or 0 when it came with Control held: such a
+// character belongs to a shortcut, not to the song or a text field.
+int TypedChar();
 
 // True for a character the text fields store: printable characters of the 16-bit
 // range. Control codes, Delete (127) and the navigation keys' codes above 65535

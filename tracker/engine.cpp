@@ -1,8 +1,9 @@
-// Start-up of the tracker: resources, the blank song and its first undo snapshot.
+// Start-up of the tracker: resources and the blank song.
 #include "tracker/engine.h"
 
 #include <string>
 
+#include "tracker/autosave.h"
 #include "tracker/screen.h"
 #include "tracker/voice.h"
 
@@ -21,8 +22,8 @@ int SoundEngine::OnCreate() {
     // 2. waveforms
     LoadWaveforms(*this);
 
-    // 3 and 4: the blank tracks and undo snapshot 0. The blank is built once and
-    // shared, which gives the same strings as 8192 appends without the copying.
+    // The blank tracks. The blank is built once and shared, which gives the same
+    // strings as 8192 appends without the copying. The edit history starts here.
     const String blankNotes = Filled(u'.');
     const String blankValues = Filled(u'0');
     for (int n = 1; n <= kChannels; ++n) {
@@ -30,10 +31,6 @@ int SoundEngine::OnCreate() {
         VolumeTrack[n] = blankValues;
         InstTrack[n] = blankValues;
         OctaveTrack[n] = blankValues;
-        UndoTrack[n][0] = blankNotes;
-        UndoVolumeTrack[n][0] = blankValues;
-        UndoInstTrack[n][0] = blankValues;
-        UndoOctaveTrack[n][0] = blankValues;
     }
     SetUpdateRate(50);
     EDIT_CHANNEL = 1;
@@ -43,3 +40,8 @@ int SoundEngine::OnCreate() {
     return 0;
 }
 
+int SoundEngine::OnClose() {
+    AutosaveIfChanged(*this, AutosaveName(*this));
+    FinishAutosaves();
+    return App::OnClose();
+}

@@ -9,4 +9,7 @@ public:
     int OnCreate() override;
     int OnUpdate() override;
     int OnRender() override;
+    // Closing ends the program at once, with the song's unsaved changes in its
+    // autosave first.
+    int OnClose() override;
 };

@@ -1,11 +1,15 @@
 // The file name field and the save and load commands.
 #include "tracker/filecmd.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
+#include "framework/files/atomic_file.h"
 #include "framework/files/files.h"
 #include "framework/input/input.h"
+#include "tracker/autosave.h"
 #include "tracker/editor.h"
 #include "tracker/screen.h"
 #include "tracker/songfile.h"
@@ -17,48 +21,42 @@ constexpr int kNameWidth = 32;
 const String kSaved = "File Saved...";
 const String kSaveFailed = "Saving Failed!";
 const String kLoadFailed = "Loading Failed!";
+const String kLoaded = "File Loaded...";
 
-// Everything a song file keeps, so that a failed save can put the edited song back
-// after its loads have replaced it.
-struct SongCopy {
-    explicit SongCopy(const EngineState& e)
-        : Track(e.Track), VolumeTrack(e.VolumeTrack), InstTrack(e.InstTrack),
-          OctaveTrack(e.OctaveTrack), Patterns(e.Patterns), Songlength(e.Songlength),
-          spd(e.spd), InsArrayData(e.InsArrayData), Descriptions(e.Descriptions) {}
+bool IsSeparator(int c) {
+    return c == '/' || c == '\\';
+}
 
-    void RestoreInto(EngineState& e) const {
-        e.Track = Track;
-        e.VolumeTrack = VolumeTrack;
-        e.InstTrack = InstTrack;
-        e.OctaveTrack = OctaveTrack;
-        e.Patterns = Patterns;
-        e.Songlength = Songlength;
-        e.spd = spd;
-        e.InsArrayData = InsArrayData;
-        e.Descriptions = Descriptions;
+String SongPath(const String& name) {
+    return String("zorbit://data/songs/") + name;
+}
+
+// The previous version of the song goes to the backup, byte for byte, but only
+// when it is a whole song: a damaged file must never replace a good backup. With
+// nothing saved under the name yet, the backup holds the song being saved.
+bool BackUp(const String& name) {
+    int length = 0;
+    unsigned char* bytes = LoadData(SongPath(name), &length);
+    if (!bytes) bytes = LoadData(SongPath(name + ".ba"), &length);
+    if (!bytes) return false;
+    const size_t size = static_cast<size_t>(length);
+    bool ok = true;
+    if (IsWholeSong(DecodeText(bytes, size).View())) {
+        ok = ReplaceFile(SongPath(name + ".bk"),
+                         std::string_view(reinterpret_cast<const char*>(bytes), size));
     }
+    std::free(bytes);
+    return ok;
+}
 
-    PerChannel<String> Track, VolumeTrack, InstTrack, OctaveTrack;
-    std::array<int, kPatterns> Patterns;
-    int Songlength;
-    float spd;
-    std::array<int, 256> InsArrayData;
-    std::array<String, kInstruments> Descriptions;
-};
+}  // namespace
 
-// The song writer does not create the songs folder; a fresh data folder may lack it.
 void MakeSongsFolder() {
     const String folder = PathToFilePath(FixDataPath("songs/"));
     if (folder.Empty()) return;
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(folder.ToUtf8()), ignored);
 }
-
-bool IsSeparator(int c) {
-    return c == '/' || c == '\\';
-}
-
-}  // namespace
 
 bool IsSongName(const String& name) {
     if (name.Empty() || name == "." || name == "..") return false;
@@ -69,11 +67,12 @@ bool IsSongName(const String& name) {
 }
 
 void FileNameField(EngineState& e) {
-    if (ToInputField(0, 441)) e.FilenameInputOn = 1;
+    // The load button overlaps the field's right end; a click there only loads.
+    if (ToInputField(0, 441) && !BigButtonZone(387, 440, 7)) e.FilenameInputOn = 1;
     if (e.FilenameInputOn != 1) return;
     e.STATUS = 2;
     PauseAll();
-    const int k = GetChar();
+    const int k = TypedChar();
     // Separators would lead out of the songs folder.
     if (e.Filename.Length() < kNameWidth && IsTextChar(k) && !IsSeparator(k)) {
         e.Filename = e.Filename + String::FromChar(k);
@@ -91,16 +90,13 @@ String SaveSong(EngineState& e, const String& name) {
     if (!IsSongName(name)) return kSaveFailed;
     MakeSongsFolder();
 
-    // The edited song goes to the scratch file, the version on disk to the backup,
-    // then the scratch file is read back, so that memory holds what the file keeps.
+    // The edited song goes to the scratch file and the version on disk to the
+    // backup; then the scratch file is read back, so that memory holds what the
+    // file keeps, and the song is written under its name. Every file is replaced
+    // atomically, and the song in memory is never swapped for another on the way.
     if (SaveFile(e, name + ".ba") != kSaved) return kSaveFailed;
-    const SongCopy edited(e);
-    LoadFile(e, name);
-    if (SaveFile(e, name + ".bk") != kSaved) {
-        edited.RestoreInto(e);
-        return kSaveFailed;
-    }
-    if (LoadFile(e, name + ".ba") != "File Loaded...") edited.RestoreInto(e);
+    if (!BackUp(name)) return kSaveFailed;
+    LoadFile(e, name + ".ba");
     return SaveFile(e, name);
 }
 
@@ -111,8 +107,12 @@ String LoadSong(EngineState& e, const String& name) {
 
 void SaveCommand(EngineState& e) {
     e.StatusInfo = SaveSong(e, e.Filename);
+    if (e.StatusInfo == kSaved) SongSaved(e, e.Filename);
 }
 
 void LoadCommand(EngineState& e) {
+    // The song about to be replaced keeps its unsaved changes in its autosave.
+    AutosaveIfChanged(e, e.SongName.Empty() ? String(kUntitled) : e.SongName);
     e.StatusInfo = LoadSong(e, e.Filename);
+    if (e.StatusInfo == kLoaded) SongLoaded(e, e.Filename);
 }

@@ -7,16 +7,21 @@
 // Editor block, first step: the file name field (activation, typing, Enter, Delete).
 void FileNameField(EngineState& e);
 
-// Saves the song under Filename, keeping the previous file as name + ".bk" (through
-// the scratch file name + ".ba"); returns the status text. On any failed write the
-// song in memory stays the edited one.
+// Saves the song under the name, keeping the previous file as name + ".bk" (and
+// the song written as the scratch file name + ".ba"); returns the status text.
+// Every file is replaced atomically; on any failed write the song in memory stays
+// the edited one and the files already there stay whole.
 String SaveSong(EngineState& e, const String& name);
 // Loads the song of that name; returns the status text.
 String LoadSong(EngineState& e, const String& name);
 
-// The save and load commands: run SaveSong/LoadSong on Filename and show the result.
+// The save and load commands: run SaveSong/LoadSong on Filename and show the
+// result. A successful load starts the edit history at the loaded song.
 void SaveCommand(EngineState& e);
 void LoadCommand(EngineState& e);
+
+// The song writer does not create the songs folder; a fresh data folder may lack it.
+void MakeSongsFolder();
 
 // A name stays inside the songs folder: not empty, not "." or "..", no separators.
 bool IsSongName(const String& name);

@@ -70,7 +70,7 @@ void DescriptionField(EngineState& e) {
     String& text = e.Descriptions[static_cast<size_t>(SelectedInstrument(e))];
     e.STATUS = 2;
     PauseAll();
-    const int k = GetChar();
+    const int k = TypedChar();
     if (text.Length() < kDescriptionWidth && IsTextChar(k)) text = text + String::FromChar(k);
     if (KeyHit(KEY_ENTER)) {
         while (text.Length() < kDescriptionWidth) text = text + " ";

@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 
+#include "framework/files/atomic_file.h"
 #include "framework/files/files.h"
 
 namespace {
@@ -22,16 +23,15 @@ constexpr int kTrailingEntries = 256 - kStoredEntries;
 
 // The 16 tracks in file order, with their blank characters.
 struct TrackRef {
-    PerChannel<String> EngineState::*family;
+    PerChannel<String> Song::*family;
     int channel;
     char16_t blank;
 };
 
 std::array<TrackRef, 16> FileOrder() {
     std::array<TrackRef, 16> order{};
-    PerChannel<String> EngineState::*const families[] = {
-        &EngineState::Track, &EngineState::VolumeTrack, &EngineState::InstTrack,
-        &EngineState::OctaveTrack};
+    PerChannel<String> Song::*const families[] = {&Song::Track, &Song::VolumeTrack,
+                                                   &Song::InstTrack, &Song::OctaveTrack};
     int k = 0;
     for (int f = 0; f < 4; ++f) {
         for (int n = 1; n <= kChannels; ++n) {
@@ -100,20 +100,33 @@ std::u16string Content(const EngineState& s) {
 
 }  // namespace
 
+bool SongsMatch(const Song& a, const Song& b) {
+    for (const TrackRef& t : kFileOrder) {
+        const String& x = (a.*t.family)[t.channel];
+        const String& y = (b.*t.family)[t.channel];
+        if (!x.SharesWith(y) && x != y) return false;
+    }
+    return a.Patterns == b.Patterns && a.Songlength == b.Songlength && a.spd == b.spd &&
+           a.InsArrayData == b.InsArrayData && a.Descriptions == b.Descriptions;
+}
+
+std::string SongFileBytes(const EngineState& s) {
+    return EncodeUtf8(Content(s));
+}
+
+bool IsWholeSong(std::u16string_view text) {
+    if (text.substr(0, 4) != u"PSG1" || text.size() < kHeader) return false;
+    const size_t patterns = text[6];
+    return text.size() >= kHeader + 16 * kRowsPerPattern * patterns + 256 + kStoredEntries +
+                              kDescriptions * kDescriptionLength;
+}
+
 String SaveFile(EngineState& s, const String& name) {
     if (name.Empty()) return "Enter a Name...";
-    FileStream* file = FileStream::Open(String("zorbit://data/songs/") + name, "w");
-    if (!file) return "Saving Failed!";
-    String result = "File Saved...";
-    try {
-        file->WriteString(String(Content(s)), "utf8");
-        file->Flush();
-    } catch (const StreamWriteError&) {
-        result = "Saving Failed!";
-    }
-    file->Close();
-    delete file;
-    return result;
+    // Written beside the old file and renamed over it: a failed or interrupted
+    // save leaves the old file whole.
+    if (!ReplaceFile(String("zorbit://data/songs/") + name, SongFileBytes(s))) return "Saving Failed!";
+    return "File Saved...";
 }
 
 String LoadFile(EngineState& s, const String& name) {
@@ -122,8 +135,9 @@ String LoadFile(EngineState& s, const String& name) {
 
 String LoadFileAt(EngineState& s, const String& path) {
     const String text = LoadFileString(path);
-    // Nothing to read: keep the song rather than wipe it.
-    if (text.Empty()) return "Loading Failed!";
+    // Nothing to read, something that is not a song, or a song cut short: keep the
+    // song in memory rather than replace it with blanks or half of another.
+    if (!IsWholeSong(text.View())) return "Loading Failed!";
 
     const std::u16string_view v = text.View();
     auto code = [&](long long k) -> int { return k < static_cast<long long>(v.size()) ? v[k] : 0; };

@@ -2,15 +2,27 @@
 // UTF-8 text in the songs folder of the data folder.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "runtime/string.h"
 #include "tracker/state.h"
 
-// Writes the song under "zorbit://data/songs/" + name. Returns "File Saved...",
-// "Saving Failed!" or "Enter a Name..."; the song in memory never changes.
+// Writes the song under "zorbit://data/songs/" + name, replacing the old file
+// atomically. Returns "File Saved...", "Saving Failed!" or "Enter a Name..."; the
+// song in memory never changes.
 String SaveFile(EngineState& s, const String& name);
 
+// The bytes of the song's file.
+std::string SongFileBytes(const EngineState& s);
+
+// True for the text of a whole song file: the magic "PSG1" and at least the
+// characters its pattern count declares (the trailing instrument entries of
+// newer files are optional).
+bool IsWholeSong(std::u16string_view text);
+
 // Replaces the song by the file's. Returns "File Loaded..." or "Loading Failed!";
-// a failed load changes nothing.
+// a failed load (no file, not a song, a song cut short) changes nothing.
 String LoadFile(EngineState& s, const String& name);
 
 // The same for the file at a path of the platform (or a "zorbit:" path), as the

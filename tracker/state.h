@@ -8,6 +8,7 @@
 #include <array>
 
 #include "runtime/string.h"
+#include "tracker/history.h"
 
 class Image;
 class Sound;
@@ -16,22 +17,25 @@ constexpr int kChannels = 4;
 constexpr int kRowsPerPattern = 32;
 constexpr int kPatterns = 256;
 constexpr int kTrackLength = kRowsPerPattern * kPatterns;  // 8192
-constexpr int kUndoSlots = 256;
 constexpr int kInstruments = 32;  // 0 to 31; the panel edits 1 to 31
 
 template <typename T>
 using PerChannel = std::array<T, kChannels + 1>;
-using UndoArray = std::array<String, kUndoSlots>;
 
-struct EngineState {
-    // Song.
+// The song: everything its file holds.
+struct Song {
     PerChannel<String> Track{}, VolumeTrack{}, InstTrack{}, OctaveTrack{};
     std::array<int, kPatterns> Patterns{};
     int Songlength = 32;
     float spd = 5.0f;
     std::array<int, 256> InsArrayData{};
     std::array<String, kInstruments> Descriptions{};
+};
 
+// True when both hold the same song. Tracks that share their text compare at once.
+bool SongsMatch(const Song& a, const Song& b);
+
+struct EngineState : Song {
     // Editor and player.
     int STATUS = 2;  // 0 editing, 1 playing, 2 standby
     String StatusInfo;
@@ -48,8 +52,14 @@ struct EngineState {
     int Press1 = 0, Press2 = 0;
     String CopyTrack, CopyVolumeTrack, CopyInstTrack, CopyOctaveTrack;
     String Lastgch;
-    int UndoCount = 0;
-    PerChannel<UndoArray> UndoTrack{}, UndoVolumeTrack{}, UndoInstTrack{}, UndoOctaveTrack{};
+    EditHistory History;
+
+    // Autosave (on in the tracker program; headless uses leave it off).
+    bool Autosaving = false;
+    String SongName;            // the name the song was last loaded or saved under
+    int AutosaveClock = 0;      // updates since the last look for unsaved changes
+    bool AutosaveRebase = true; // take the song as it stands at the end of this update
+    Song AutosaveBaseline;      // the song as last read or written
 
     // Voices. Index n (1 to 4) is channel n's voice; index 0 is the preview voice
     // that sounds typed notes while not playing (Decay[0] is the preview's envelope

@@ -1,5 +1,6 @@
 // One update of the tracker: the steps of every mode, the editor block while not
 // playing, and the playing tick while playing.
+#include "tracker/autosave.h"
 #include "tracker/editor.h"
 #include "tracker/engine.h"
 #include "tracker/panel.h"
@@ -18,5 +19,6 @@ int SoundEngine::OnUpdate() {
     PanelStep(*this);
     // The editor block can only put STATUS at 2, so this never follows it.
     if (STATUS == 1) PlayingTick(*this);
+    AutosaveStep(*this);
     return 0;
 }

@@ -54,9 +54,7 @@ TEST_F(EditorTest, NoteEntryWritesFourTracksSnapshotsAndPlays) {
     EXPECT_EQ(e.Lastgch, String("q"));
     EXPECT_TRUE(AllTracksFull(e));
 
-    ASSERT_EQ(e.UndoCount, 1);
-    EXPECT_TRUE(e.UndoTrack[1][1] == e.Track[1]);
-    EXPECT_TRUE(e.UndoVolumeTrack[1][1] == e.VolumeTrack[1]);
+    EXPECT_EQ(e.History.UndoSteps(), 1u);
 
     // "q" is note 12, one octave above octave 2's base: rate 2 on channel 1.
     EXPECT_TRUE(s.Played(1));
@@ -64,7 +62,7 @@ TEST_F(EditorTest, NoteEntryWritesFourTracksSnapshotsAndPlays) {
     EXPECT_FALSE(s.Played(2));
 }
 
-TEST_F(EditorTest, MarksClearInstrumentAndOctaveWithoutSnapshot) {
+TEST_F(EditorTest, MarksClearInstrumentAndOctave) {
     s.StartEditing();
     e.WavInit = 3;
     e.Cursorpos = 5;
@@ -81,7 +79,6 @@ TEST_F(EditorTest, MarksClearInstrumentAndOctaveWithoutSnapshot) {
         EXPECT_EQ(Cell(e.VolumeTrack[1], 4), "5");
         EXPECT_EQ(e.Cursorpos, 6);
     }
-    EXPECT_EQ(e.UndoCount, 0);
     EXPECT_TRUE(e.Lastgch.Empty());
 }
 
@@ -104,7 +101,7 @@ TEST_F(EditorTest, RejectedCharactersChangeNothing) {
     }
     EXPECT_EQ(Cell(e.Track[1], 0), ".");
     EXPECT_EQ(e.Cursorpos, 1);
-    EXPECT_EQ(e.UndoCount, 0);
+    EXPECT_EQ(e.History.UndoSteps(), 0u);
 }
 
 TEST_F(EditorTest, StandbyPreviewsWithoutWriting) {
@@ -119,7 +116,7 @@ TEST_F(EditorTest, StandbyPreviewsWithoutWriting) {
     EXPECT_EQ(Cell(e.Track[2], 0), ".");
     EXPECT_EQ(Cell(e.VolumeTrack[2], 0), "0");
     EXPECT_EQ(e.Cursorpos, 1);
-    EXPECT_EQ(e.UndoCount, 0);
+    EXPECT_EQ(e.History.UndoSteps(), 0u);
     EXPECT_EQ(e.Lastgch, String("q"));
     EXPECT_TRUE(s.Played(2));
     EXPECT_FALSE(s.Played(1));
@@ -146,7 +143,7 @@ TEST_F(EditorTest, VolumeEntryTakesLowerCaseHexOnly) {
     s.Update();
     EXPECT_EQ(Cell(e.VolumeTrack[2], 4), "0");
     EXPECT_EQ(Cell(e.Track[2], 2), ".");
-    EXPECT_EQ(e.UndoCount, 0);
+    EXPECT_EQ(e.History.UndoSteps(), 2u);  // one step per digit written
 
     // On row 32 the cursor passes to 33 and wraps at the next update.
     e.Cursorpos = 32;
@@ -280,37 +277,6 @@ TEST_F(EditorTest, PasteBeforeAnyCopyDoesNothing) {
     s.Update();
     EXPECT_TRUE(e.Track[1].SharesWith(track));
     EXPECT_TRUE(AllTracksFull(e));
-}
-
-TEST_F(EditorTest, UndoButtonStepsBackThroughNoteEntries) {
-    const auto undo = [&] {
-        s.Click(570 + 27, 336 + 10);
-        s.Update();
-    };
-    s.StartEditing();
-    s.TypeEach("q");
-    s.TypeEach("w");
-    EXPECT_EQ(e.UndoCount, 2);
-    undo();
-    EXPECT_EQ(e.UndoCount, 1);
-    EXPECT_EQ(Cell(e.Track[1], 0), "q");
-    EXPECT_EQ(Cell(e.Track[1], 1), ".");
-    undo();
-    EXPECT_EQ(e.UndoCount, 0);
-    EXPECT_EQ(Cell(e.Track[1], 0), ".");
-    undo();
-    EXPECT_EQ(e.UndoCount, 0);
-    EXPECT_EQ(Cell(e.Track[1], 0), ".");
-
-    // A volume digit takes no snapshot: it goes with the note before it.
-    s.TypeEach("e");
-    e.EDIT_CHANNEL = 2;
-    e.Cursorpos = 1;
-    s.TypeEach("c");
-    EXPECT_EQ(Cell(e.VolumeTrack[1], 0), "C");
-    undo();
-    EXPECT_EQ(Cell(e.Track[1], 0), ".");
-    EXPECT_EQ(Cell(e.VolumeTrack[1], 0), "0");
 }
 
 TEST_F(EditorTest, UndoButtonWorksWhilePlaying) {

@@ -1,4 +1,4 @@
-// The engine's start-up state: the blank song, its undo snapshot and the start values.
+// The engine's start-up state: the blank song, an empty edit history and the start values.
 #include "tracker/engine.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +18,10 @@ TEST(EngineState, BlankSongAfterCreate) {
         EXPECT_EQ(e.VolumeTrack[n], String(std::u16string(kTrackLength, u'0')));
         EXPECT_EQ(e.InstTrack[n], e.VolumeTrack[n]);
         EXPECT_EQ(e.OctaveTrack[n], e.VolumeTrack[n]);
-        EXPECT_EQ(e.UndoTrack[n][0], e.Track[n]);
-        EXPECT_EQ(e.UndoVolumeTrack[n][0], e.VolumeTrack[n]);
-        EXPECT_EQ(e.UndoInstTrack[n][0], e.InstTrack[n]);
-        EXPECT_EQ(e.UndoOctaveTrack[n][0], e.OctaveTrack[n]);
-        for (int k = 1; k < kUndoSlots; ++k) {
-            ASSERT_TRUE(e.UndoTrack[n][k].Empty() && e.UndoVolumeTrack[n][k].Empty() &&
-                        e.UndoInstTrack[n][k].Empty() && e.UndoOctaveTrack[n][k].Empty());
-        }
         EXPECT_FLOAT_EQ(e.CHOn[n], 1.0f);
     }
+    EXPECT_EQ(e.History.UndoSteps(), 0u);
+    EXPECT_EQ(e.History.RedoSteps(), 0u);
 }
 
 TEST(EngineState, StartValuesAfterCreate) {

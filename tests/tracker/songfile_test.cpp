@@ -147,14 +147,24 @@ TEST_F(SongFile, FileOfTheOlderLengthLoadsAndKeepsInstrument31sTail) {
     EXPECT_EQ(t.OctaveTrack[4], saved.OctaveTrack[4]);
 }
 
-TEST_F(SongFile, ShortAndOversizedFilesLoadIntoWholeTracks) {
+// The text of a whole song of P patterns: header, 16 blocks, order, the 249
+// stored instrument entries and the 31 descriptions, without the optional tail.
+std::u16string WholeSong(const char16_t* magic, int positions, int speed, int patterns,
+                         char16_t note, char16_t value) {
+    std::u16string text = magic;
+    text += char16_t(positions);
+    text += char16_t(speed);
+    text += char16_t(patterns);
+    for (int b = 0; b < 16; ++b) text.append(32 * static_cast<size_t>(patterns), b < 4 ? note : value);
+    text.append(256, char16_t(2));
+    text.append(249, char16_t(0));
+    text.append(31 * 21, u' ');
+    return text;
+}
+
+TEST_F(SongFile, WholeSongsOfAnyPatternCountLoadIntoWholeTracks) {
     // Three patterns: rows 96 onward are blank.
-    std::u16string three = u"PSG1";
-    three += char16_t(2);
-    three += char16_t(6);
-    three += char16_t(3);
-    for (int b = 0; b < 16; ++b) three.append(96, b < 4 ? u'q' : u'7');
-    three.append(256, char16_t(2));
+    std::u16string three = WholeSong(u"PSG1", 2, 6, 3, u'q', u'7');
     three[7 + 512 * 3 + 1] = char16_t(256);  // no such pattern
     WriteSongText("three", three);
     ASSERT_EQ(LoadFile(s_, "three"), String("File Loaded..."));
@@ -163,29 +173,54 @@ TEST_F(SongFile, ShortAndOversizedFilesLoadIntoWholeTracks) {
     EXPECT_EQ(s_.VolumeTrack[1].Slice(95, 97), String("70"));
     EXPECT_EQ(s_.Patterns[255], 2);
     EXPECT_EQ(s_.Patterns[1], 0);
-    EXPECT_EQ(s_.InsArrayData[0], 0);  // past the end reads 0
-    EXPECT_EQ(s_.Descriptions[1], String());
     EXPECT_EQ(s_.Songlength, 64);
 
     // More patterns than a track holds: the rows are cut at the track's end.
-    std::u16string big = u"XXXX";  // the magic is not checked
-    big += char16_t(1);
-    big += char16_t(4);
-    big += char16_t(300);
-    big.append(32 * 300, u'w');
-    WriteSongText("big", big);
+    WriteSongText("big", WholeSong(u"PSG1", 1, 4, 300, u'w', u'0'));
     ASSERT_EQ(LoadFile(s_, "big"), String("File Loaded..."));
     EXPECT_TRUE(WellShaped(s_));
     EXPECT_EQ(s_.Track[1], String(std::u16string(kTrackLength, u'w')));
-    EXPECT_EQ(s_.Track[2], String(std::u16string(kTrackLength, u'.')));  // past the text
     EXPECT_EQ(s_.VolumeTrack[1], String(std::u16string(kTrackLength, u'0')));
 
     // Bytes that are not UTF-8 are read one character per byte.
-    WriteSong("latin", "PSG1\x01\x05\x01\xE9");
+    std::string latin = EncodeUtf8(WholeSong(u"PSG1", 1, 5, 1, u'.', u'0'));
+    latin[7] = '\xE9';
+    WriteSong("latin", latin);
     ASSERT_EQ(LoadFile(s_, "latin"), String("File Loaded..."));
     EXPECT_TRUE(WellShaped(s_));
     EXPECT_EQ(s_.Track[1][0], 0xE9);
     EXPECT_EQ(s_.Track[1][1], '.');
+}
+
+// Regression: a file cut short, or one that is no song at all, loaded as a song
+// and replaced the one in memory with blanks; the next save then spread the
+// damage to the backups.
+TEST_F(SongFile, WhatIsNotAWholeSongIsRefusedAndChangesNothing) {
+    FillSong();
+    ASSERT_EQ(SaveFile(s_, "good"), String("File Saved..."));
+    const std::u16string good(LoadString("songs/good").View());
+    const std::u16string one = WholeSong(u"PSG1", 1, 5, 1, u'.', u'0');
+    const struct {
+        const char* what;
+        std::u16string text;
+    } cases[] = {
+        {"cut one character short", good.substr(0, 1163 + 512 * 201 - 1)},
+        {"cut inside the tracks", good.substr(0, 5000)},
+        {"header only", good.substr(0, 7)},
+        {"magic only", u"PSG1"},
+        {"another magic", u"PSG2" + one.substr(4)},
+        {"no magic at all", u"Dear diary, today I wrote a song" + std::u16string(2000, u'.')},
+    };
+    const EngineState before = s_;
+    for (const auto& c : cases) {
+        WriteSongText("bad", c.text);
+        EXPECT_EQ(LoadFile(s_, "bad"), String("Loading Failed!")) << c.what;
+        EXPECT_TRUE(SameSong(before, s_)) << c.what;
+    }
+    // The shortest whole song, the older 1675-byte file of one pattern, loads.
+    WriteSongText("one", one);
+    ASSERT_EQ(FileBytes("one").size(), 1675u);
+    EXPECT_EQ(LoadFile(s_, "one"), String("File Loaded..."));
 }
 
 TEST_F(SongFile, PatternsOutsideTheOrderThatHoldNotesAreKept) {
@@ -226,7 +261,6 @@ TEST_F(SongFile, SaveFailuresReportAndChangeNothing) {
 TEST_F(SongFile, FailedLoadsReportAndChangeNothing) {
     FillSong();
     s_.pcount = 3;
-    s_.UndoCount = 2;
     const EngineState before = s_;
     WriteSong("empty", "");
     WriteSong("mark", "\xEF\xBB\xBF");  // decodes to no text at all
@@ -236,7 +270,6 @@ TEST_F(SongFile, FailedLoadsReportAndChangeNothing) {
         EXPECT_TRUE(SameSong(before, s_)) << name;
     }
     EXPECT_EQ(s_.pcount, 3);
-    EXPECT_EQ(s_.UndoCount, 2);
 }
 
 TEST_F(SongFile, LoadKeepsEditorAndPlayerState) {

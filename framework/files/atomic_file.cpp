@@ -1,0 +1,83 @@
+// Whole-file replacement through a temporary file and a rename.
+#include "framework/files/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "framework/files/files.h"
+
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// The rename itself is only durable once the folder's entry is on disk.
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The file a save must replace: the name itself, or what a link names. Anything
+// but a regular file (a folder, a device such as /dev/full) is refused rather
+// than renamed over. Empty when refused.
+std::string Target(const std::string& name) {
+    struct stat info;
+    if (::lstat(name.c_str(), &info) != 0) return name;  // a new file
+    std::string target = name;
+    if (S_ISLNK(info.st_mode)) {
+        char* resolved = ::realpath(name.c_str(), nullptr);
+        if (!resolved) return std::string();
+        target = resolved;
+        std::free(resolved);
+        if (::stat(target.c_str(), &info) != 0) return std::string();
+    }
+    return S_ISREG(info.st_mode) ? target : std::string();
+}
+
+}  // namespace
+
+bool ReplaceFile(const String& path, std::string_view bytes) {
+    const String real = PathToFilePath(path);
+    if (real.Empty() || real.View().find(u'\0') != std::u16string_view::npos) return false;
+    const std::string target = Target(real.ToUtf8());
+    if (target.empty()) return false;
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0                ? "/"
+                                                           : target.substr(0, slash);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (base.empty()) return false;
+
+    // A unique name in the same folder (the rename must not cross file systems),
+    // hidden, so that two writers of one name never share a temporary file.
+    std::string temp = folder + "/." + base + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    // The new file gets the old one's permissions, or the usual ones for a new file.
+    struct stat old;
+    ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncFolder(folder);
+    return true;
+}

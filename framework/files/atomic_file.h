@@ -1,0 +1,14 @@
+// Replacing a whole file so that it is never seen half written.
+#pragma once
+
+#include <string_view>
+
+#include "runtime/string.h"
+
+// Writes the bytes to a new file beside the one at the (virtual or real) path,
+// flushes and syncs it, then renames it over the name and syncs the folder. A
+// reader, or a process killed at any moment, sees the old file or the new one,
+// never a mixture. A link is followed: the file it names is replaced. False, with
+// the old file as it was, when any step fails (a missing folder, a full disk) or
+// the name is something other than a regular file (a folder, a device).
+bool ReplaceFile(const String& path, std::string_view bytes);
