@@ -2,6 +2,8 @@
 // on a background thread of its own.
 #include "tracker/autosave.h"
 
+#include <pthread.h>
+
 #include <condition_variable>
 #include <cstdio>
 #include <map>
@@ -24,6 +26,18 @@ public:
         // Never destroyed: the thread may outlive the statics at exit.
         static Writer* writer = new Writer();
         return *writer;
+    }
+
+    Writer() {
+        // A forked child has no writer thread: it starts its own for what it
+        // posts, and the lock is never inherited held.
+        pthread_atfork([] { Get().mutex_.lock(); }, [] { Get().mutex_.unlock(); },
+                       [] {
+                           Writer& w = Get();
+                           w.started_ = false;
+                           w.busy_ = false;
+                           w.mutex_.unlock();
+                       });
     }
 
     void Post(const String& path, std::string bytes) {

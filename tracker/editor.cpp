@@ -116,10 +116,15 @@ void Paste(EngineState& e) {
                                &e.CopyOctaveTrack};
     String* tracks[] = {&e.Track[ch], &e.VolumeTrack[ch], &e.InstTrack[ch], &e.OctaveTrack[ch]};
     TrackEdit edit(e);  // the whole paste is one step
-    for (int j = 0; j < kRowsPerPattern; ++j) {
-        for (int kind = 0; kind < 4; ++kind) {
-            SetRow(*tracks[kind], e.ppos + j, buffers[kind]->Slice(j, j + 1));
+    for (int kind = 0; kind < 4; ++kind) {
+        // Row by row as one new string per track, not one per row.
+        std::u16string text(tracks[kind]->View());
+        const std::u16string_view rows = buffers[kind]->View();
+        for (size_t j = 0; j < kRowsPerPattern && j < rows.size(); ++j) {
+            const size_t row = static_cast<size_t>(e.ppos) + j;
+            if (row < text.size()) text[row] = rows[j];
         }
+        *tracks[kind] = String(std::move(text));
     }
 }
 

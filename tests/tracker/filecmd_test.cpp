@@ -169,6 +169,27 @@ TEST_F(FileCommandTest, LoadReplacesTheSong) {
     EXPECT_EQ(e.StatusInfo, String("Loading Failed!"));
 }
 
+// Regression: the load button's left end lies inside the name field's zone, so a
+// click there loaded and opened the field: the next note key went into the name.
+TEST_F(FileCommandTest, AClickOnTheLoadButtonOnlyLoads) {
+    TypeName("song");
+    Note(5, "e");
+    Save();
+    s.StartEditing();
+    s.Click(395, 450);
+    s.Update();
+    EXPECT_EQ(e.StatusInfo, String("File Loaded..."));
+    EXPECT_EQ(e.FilenameInputOn, 0);
+    EXPECT_EQ(e.STATUS, 0);
+    s.TypeEach("q");
+    EXPECT_EQ(e.Filename, String("song"));
+    EXPECT_EQ(e.Track[1].Slice(0, 1), String("q"));
+    // Left of the button the field still opens.
+    s.Click(380, 450);
+    s.Update();
+    EXPECT_EQ(e.FilenameInputOn, 1);
+}
+
 TEST_F(FileCommandTest, MissingSongsFolderIsCreated) {
     fs::remove_all(dir_ / "data" / "songs");
     TypeName("new");
