@@ -4,10 +4,10 @@
 #include <GLFW/glfw3.h>
 #include <spawn.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "app/key_map.h"
 #include "framework/audio/audio_data.h"
@@ -23,9 +23,9 @@ public:
     explicit GlfwPlatform(BBGlfwGame& game) : game_(game) {}
 
     double Now() override { return glfwGetTime(); }
-    void Sleep(double seconds) override {
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    }
+    // Waits for the next update on the window's events: one wake-up instead of a
+    // sleep and a poll, and an event is taken as soon as it comes.
+    void Sleep(double seconds) override { glfwWaitEventsTimeout(seconds); }
     void PollEvents() override { glfwPollEvents(); }
     void WaitEvents() override { glfwWaitEvents(); }
     bool WindowOpen() override {
@@ -164,6 +164,8 @@ void BBGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
     glfwSetCharCallback(window_, OnChar);
     glfwSetMouseButtonCallback(window_, OnMouseButton);
     glfwSetCursorPosCallback(window_, OnMousePos);
+    glfwSetScrollCallback(window_, OnScroll);
+    glfwSetWindowRefreshCallback(window_, OnRefresh);
     glfwSetWindowCloseCallback(window_, OnWindowClose);
 }
 
@@ -220,6 +222,22 @@ void BBGlfwGame::OnMousePos(GLFWwindow*, double x, double y) {
     if (BBGlfwGame* game = GlfwGame()) {
         game->MouseEvent(kEventMouseMove, -1, static_cast<float>(x), static_cast<float>(y));
     }
+}
+
+void BBGlfwGame::OnScroll(GLFWwindow* window, double, double dy) {
+    BBGlfwGame* game = GlfwGame();
+    if (!game || !std::isfinite(dy)) return;
+    dy = std::max(-100.0, std::min(100.0, dy));
+    double x = 0, y = 0;
+    glfwGetCursorPos(window, &x, &y);
+    game->MouseEvent(kEventMouseWheel, static_cast<int>(std::lround(dy * kWheelNotch)),
+                     static_cast<float>(x), static_cast<float>(y));
+}
+
+void BBGlfwGame::OnRefresh(GLFWwindow*) {
+    // The system lost the window's picture (uncovered, say): the next frame is
+    // drawn even when nothing in it changed.
+    RequestRepaint();
 }
 
 void BBGlfwGame::OnWindowClose(GLFWwindow* window) {

@@ -57,6 +57,8 @@ private:
     static void OnChar(GLFWwindow* window, unsigned int codepoint);
     static void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
     static void OnMousePos(GLFWwindow* window, double x, double y);
+    static void OnScroll(GLFWwindow* window, double dx, double dy);
+    static void OnRefresh(GLFWwindow* window);
     static void OnWindowClose(GLFWwindow* window);
 
     GLFWwindow* window_ = nullptr;

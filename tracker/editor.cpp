@@ -7,6 +7,8 @@
 #include "tracker/filecmd.h"
 #include "tracker/panel.h"
 #include "tracker/screen.h"
+#include <string_view>
+
 #include "tracker/history.h"
 #include "tracker/voice.h"
 
@@ -128,10 +130,11 @@ void Paste(EngineState& e) {
     }
 }
 
-// Delete queues 127 with every press; it acts only inside the text fields, so it is
-// not taken as a note (it would stand in the track as a note no one typed).
+// The note alphabet and the marks; anything else typed into a note column would
+// stand in the track as "???" and play as a C, so it is ignored.
 bool IsNoteChar(int k) {
-    return (k >= 46 && k <= 60) || (k >= 97 && k <= 126) || k == '#' || k == '+';
+    static const std::u16string_view kNoteChars = u"ysxdcvgbhnjmq2w3er5t6z7ui9o0p<.+#";
+    return k > 0 && k < 0x10000 && kNoteChars.find(static_cast<char16_t>(k)) != kNoteChars.npos;
 }
 
 void NoteEntry(EngineState& e, int k, const String& t) {
@@ -172,6 +175,13 @@ constexpr MuteControl kMutes[kChannels + 1] = {
     {0, 0, 0}, {KEY_F5, 44, 7}, {KEY_F6, 110, 8}, {KEY_F7, 176, 9}, {KEY_F8, 242, 10}};
 
 }  // namespace
+
+void HoldStandby(EngineState& e) {
+    e.STATUS = 2;
+    // The field has stopped the editing; the status line says so.
+    if (e.StatusInfo == "Editing...") e.StatusInfo = "Standby...";
+    PauseAll();
+}
 
 bool IsTextChar(int code) {
     return (code >= 32 && code <= 126) || (code >= 160 && code <= 0xFFFF);

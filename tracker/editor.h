@@ -18,6 +18,9 @@ bool ControlHeld();
 // character belongs to a shortcut, not to the song or a text field.
 int TypedChar();
 
+// While a text field is active: standby, silent, and the status line says so.
+void HoldStandby(EngineState& e);
+
 // True for a character the text fields store: printable characters of the 16-bit
 // range. Control codes, Delete (127) and the navigation keys' codes above 65535
 // are not text.

@@ -70,16 +70,16 @@ void FileNameField(EngineState& e) {
     // The load button overlaps the field's right end; a click there only loads.
     if (ToInputField(0, 441) && !BigButtonZone(387, 440, 7)) e.FilenameInputOn = 1;
     if (e.FilenameInputOn != 1) return;
-    e.STATUS = 2;
-    PauseAll();
+    HoldStandby(e);
     const int k = TypedChar();
     // Separators would lead out of the songs folder.
     if (e.Filename.Length() < kNameWidth && IsTextChar(k) && !IsSeparator(k)) {
         e.Filename = e.Filename + String::FromChar(k);
     }
     if (KeyHit(KEY_ENTER)) e.FilenameInputOn = 0;
-    // Delete's own character (127) is not text, so the name loses exactly one character.
-    if (KeyHit(KEY_DELETE) && !e.Filename.Empty()) {
+    // Delete and Backspace each take the last character, once per press and once
+    // per repeat of a held key (the host queues their characters with each).
+    if ((k == CHAR_DELETE || k == CHAR_BACKSPACE) && !e.Filename.Empty()) {
         e.Filename = e.Filename.Slice(0, e.Filename.Length() - 1);
     }
 }

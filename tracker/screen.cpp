@@ -10,6 +10,7 @@
 #include "framework/input/input.h"
 #include "tracker/codec.h"
 #include "tracker/engine.h"
+#include "tracker/panel.h"
 
 namespace {
 
@@ -51,16 +52,57 @@ void PanelText(const char* label, int value, float y) {
     DrawText(String(label) + Hex8(value), 385, y);
 }
 
+// The meter image is 64 pixels high.
+constexpr int kMeterHeight = 64;
+
 void DrawMeter(SoundEngine& e, int n, float x) {
     const int row = e.i + e.ppos;
     // An empty slice (a row past the end) also counts as a note here.
     if (e.Track[n].Slice(row, row + 1) != "." && e.STATUS == 1 && e.CHOn[n] != 0.0f) {
-        e.meter_H[n] = 8 * e.VolumeTrack[n].Slice(row, row + 1).ToInt();
+        // The volume digit is hexadecimal: F, the loudest, fills the meter.
+        const int level = Char2Int(e.VolumeTrack[n].Slice(row, row + 1));
+        e.meter_H[n] = std::clamp((kMeterHeight * level + 14) / 15, 0, kMeterHeight);
     }
     e.meter_H[n] -= 1;
     if (e.meter_H[n] <= 0) e.meter_H[n] = 1;
     // A negative source height draws the bar upwards from its base line.
     DrawImageRect(e.Vumeter, x, 348, 0, 64, 16, -e.meter_H[n], 0);
+}
+
+struct Rgb {
+    float r, g, b;
+};
+constexpr Rgb kPlayingBar{110, 46, 82};
+constexpr Rgb kPlayingText{240, 236, 250};
+// The edit cell: a light box with dark text, at least 3 : 1 against the cursor
+// bar and the background around it.
+constexpr Rgb kEditCell{230, 190, 90};
+constexpr Rgb kEditCellText{30, 24, 28};
+
+int DisplayedCursor(const EngineState& e) {
+    return (e.Cursorpos - 1 + kRowsPerPattern) % kRowsPerPattern + 1;
+}
+
+// The cell the next typed key writes into, standing out from the cursor bar:
+// the note name or the volume digit of the cursor row in the edit column.
+void DrawEditCell(const EngineState& e, int cursor) {
+    if (e.STATUS == 1 || e.FilenameInputOn != 0 || e.InstDescriptionOn != 0) return;
+    if (e.EDIT_CHANNEL < 1 || e.EDIT_CHANNEL > 8) return;
+    const int ch = (e.EDIT_CHANNEL + 1) / 2;
+    const bool note = e.EDIT_CHANNEL % 2 == 1;
+    const int row = ViewRow(e, cursor - 1);
+    const float x = kCell * (6 * (ch - 1) + (note ? 4 : 7));
+    const float y = kLine * cursor;
+    SetColor(kEditCell.r, kEditCell.g, kEditCell.b);
+    DrawRect(x, y + 2, note ? 3 * kCell : kCell, kLine);
+    SetColor(kEditCellText.r, kEditCellText.g, kEditCellText.b);
+    std::u16string text;
+    if (note) {
+        Append(text, Translate2Note(e.Track[ch], row, e.OctaveTrack[ch]));
+    } else {
+        AppendCell(text, e.VolumeTrack[ch], row);
+    }
+    DrawText(Text(std::move(text)), x, y);
 }
 
 }  // namespace
@@ -74,14 +116,26 @@ void LoadScreenImages(EngineState& s) {
     s.Vumeter = LoadImage("vumeter.png", 1, Image::DefaultFlags);
 }
 
-int ButtonZone(int x, int y, int value, int min, int max) {
+int SpinHalf(int x, int y) {
     const float mx = MouseX();
     const float my = MouseY();
-    const bool clicked = Clicked();
-    const bool inRow = y + 2 < my && my < y + 14;
+    if (!(y + 2 < my && my < y + 14)) return 0;
+    if (x < mx && mx < x + 16) return -1;
+    if (x + 16 < mx && mx < x + 32) return 1;
+    return 0;
+}
+
+bool OverSpinBox(int x, int y) {
+    const float mx = MouseX();
+    const float my = MouseY();
+    return x <= mx && mx <= x + 32 && y + 2 <= my && my <= y + 14;
+}
+
+int ButtonZone(int x, int y, int value, int min, int max) {
+    const int half = Clicked() ? SpinHalf(x, y) : 0;
     int result = value;
-    if (x < mx && mx < x + 16 && inRow && clicked && value > min) result = value - 1;
-    if (x + 16 < mx && mx < x + 32 && inRow && clicked && value < max) result = value + 1;
+    if (half < 0 && value > min) result = value - 1;
+    if (half > 0 && value < max) result = value + 1;
     // Pulled into range on every call: callers store what comes back.
     if (result < min) result = min;
     if (result > max) result = max;
@@ -115,6 +169,24 @@ String PatternLine(const EngineState& s, int row) {
     return Text(std::move(line));
 }
 
+int ViewRow(const EngineState& s, int line) {
+    const int r = s.i + line;
+    if (s.STATUS != 1 || r < kRowsPerPattern) return r + s.ppos;
+    // Past the end of the pattern: the next position's, or position 0's when the
+    // song loops there, as the sequencer will read them.
+    int next = s.pcount + 1;
+    if (next >= s.Songlength / kRowsPerPattern || next >= kPatterns) next = 0;
+    return s.Patterns[static_cast<size_t>(next)] * kRowsPerPattern + r - kRowsPerPattern;
+}
+
+String DescriptionShown(const EngineState& s) {
+    const size_t inst = static_cast<size_t>(std::clamp(s.WavInit, 0, kInstruments - 1));
+    // A field just opened shows the old text, without its padding, until typing
+    // replaces it.
+    if (s.InstDescriptionOn != 0 && s.DescriptionUntouched) return TrimmedRight(s.Descriptions[inst]);
+    return s.Descriptions[inst];
+}
+
 String PositionLine(const EngineState& s, int position) {
     // The editor does not bound the position; the order table ends at 255.
     if (position < 0 || position >= kPatterns) return String();
@@ -133,8 +205,7 @@ int SoundEngine::OnRender() {
     SetColor(128, 128, 128);
     // Reads stay inside the instrument tables even if the selection is out of range.
     const size_t inst = static_cast<size_t>(std::clamp(WavInit, 0, kInstruments - 1));
-    const String& description = Descriptions[inst];
-    DrawText(description, 396, 123);
+    DrawText(DescriptionShown(*this), 396, 123);
     DrawText("POS CHN1  CHN2  CHN3  CHN4  POS ## Status: ", 0, -1);
     SetColor(171.6f, 37.2f, 104.4f);
     DrawText(String("                                           ") + StatusInfo, 0, -1);
@@ -154,23 +225,31 @@ int SoundEngine::OnRender() {
     PanelText(" SPD:", static_cast<int>(spd), 372);
     PanelText(" Len:", Songlength / kRowsPerPattern, 384);
 
-    // 6. Cursor bar, behind pattern line Cursorpos - 1.
+    // 6. Cursor bar, behind pattern line Cursorpos - 1. After an entry on the last
+    // row the cursor stands one past it until the next update wraps it; it is
+    // shown where the next key will write, on the first row.
+    const int cursor = DisplayedCursor(*this);
     SetColor(82, 72, 74);
-    if (STATUS == 0) DrawRect(0, kLine * Cursorpos + 2, 297, 12);
+    if (STATUS == 0) DrawRect(0, kLine * cursor + 2, 297, 12);
+    // While playing, a bar marks the playing row, the top line.
+    SetColor(kPlayingBar.r, kPlayingBar.g, kPlayingBar.b);
+    if (STATUS == 1) DrawRect(0, kLine + 2, 297, 12);
 
     // 7. Edit markers.
     SetColor(143, 31, 87);
     if (FilenameInputOn != 0) DrawText(" [", kCell * Filename.Length(), 441);
-    if (InstDescriptionOn != 0) DrawText(" [", 385 + kCell * description.Length(), 123);
-    if (FilenameInputOn == 0 && InstDescriptionOn == 0) {
-        DrawText(" [", 33.0f * EDIT_CHANNEL, kLine * Cursorpos);
+    if (InstDescriptionOn != 0) {
+        DrawText(" [", 385 + kCell * DescriptionShown(*this).Length(), 123);
     }
 
-    // 8. Pattern view and position list.
+    // 8. Pattern view and position list. While playing, the lines past the end of
+    // the pattern show the rows that will play next.
     for (int r = 0; r < kRowsPerPattern; ++r) {
-        const int row = r + i + ppos;
+        const int row = ViewRow(*this, r);
         const float y = kLine * (r + 1);
-        if (row % 4 == 0) {
+        if (STATUS == 1 && r == 0) {
+            SetColor(kPlayingText.r, kPlayingText.g, kPlayingText.b);
+        } else if (row % 4 == 0) {
             SetColor(123.33334f, 120, 136.66667f);
         } else {
             SetTextColor();
@@ -178,6 +257,12 @@ int SoundEngine::OnRender() {
         DrawText(PatternLine(*this, row), 0, y);
         SetTextColor();
         DrawText(PositionLine(*this, pcount + r), 297, y);
+    }
+    DrawEditCell(*this, cursor);
+    // The edit column's marker goes on top, where the cell's box would hide it.
+    SetColor(143, 31, 87);
+    if (FilenameInputOn == 0 && InstDescriptionOn == 0) {
+        DrawText(" [", 33.0f * EDIT_CHANNEL, kLine * cursor);
     }
 
     // 9. Spin boxes, untinted.

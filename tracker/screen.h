@@ -14,6 +14,12 @@ void LoadScreenImages(EngineState& s);
 // min..max, also without a click.
 int ButtonZone(int x, int y, int value, int min, int max);
 
+// The half of the spin box at (x, y) under the pointer: -1 minus, +1 plus, 0 none
+// (the edges belong to neither).
+int SpinHalf(int x, int y);
+// True when the pointer is over the spin box at (x, y), its edges included.
+bool OverSpinBox(int x, int y);
+
 // Returns code when the 54 x 16 button at (x, y) was clicked in this update, else 0.
 int BigButtonZone(int x, int y, int code);
 
@@ -23,6 +29,13 @@ bool ToInputField(int x, int y);
 // One line of the pattern view for a track row index: row number within its
 // pattern, ": " and the four channel fields.
 String PatternLine(const EngineState& s, int row);
+
+// The track row shown on pattern line 0 to 31: from the current row on; while
+// playing, the lines past the pattern's end show the next position's rows.
+int ViewRow(const EngineState& s, int line);
+
+// The instrument description as the screen shows it.
+String DescriptionShown(const EngineState& s);
 
 // One line of the position list for a song position: " PP: NN", blank for positions
 // past the end of the pattern table.

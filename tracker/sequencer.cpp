@@ -95,6 +95,9 @@ void RowStage(EngineState& e) {
         // 256 entries, so no position beyond it is ever kept.
         if (e.pcount >= e.Songlength / kRowsPerPattern || e.pcount >= kPatterns) e.pcount = 0;
         e.i = 0;
+        // The pattern follows the position at once, so that no frame shows the
+        // new position over the old pattern.
+        e.ppos = e.Patterns[static_cast<size_t>(e.pcount)] * kRowsPerPattern;
     }
     e.Frame = 0;
 }

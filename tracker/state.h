@@ -49,7 +49,14 @@ struct EngineState : Song {
     String Filename;
     int FilenameInputOn = 0;
     int InstDescriptionOn = 0;
+    String DescriptionBefore;          // the text the open description field began with
+    bool DescriptionUntouched = false; // shown until the first typed key replaces it
     int Press1 = 0, Press2 = 0;
+    int SpinHeld = 0;  // updates the left button has been held, for spin-box repeats
+    // The instrument Ctrl+C copied: its eight parameters and its description.
+    bool HasInstrumentCopy = false;
+    std::array<int, 8> InstrumentCopy{};
+    String InstrumentCopyDescription;
     String CopyTrack, CopyVolumeTrack, CopyInstTrack, CopyOctaveTrack;
     String Lastgch;
     EditHistory History;

@@ -2,7 +2,9 @@
 // vertex arrays pointing at the device's vertex buffer.
 #include <GL/gl.h>
 
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "framework/graphics/graphics_device.h"
 
@@ -68,6 +70,42 @@ private:
     }
 };
 
+// One frame as the device was asked to draw it: what it would send to OpenGL,
+// kept until the frame ends so that it can be compared with the frame before.
+struct FrameRecord {
+    struct Command {
+        enum Op { kClear, kBlend, kScissor, kBatch } op;
+        float clear[3];
+        int args[4];  // blend; scissor x, y, w, h; batch kind, first vertex, count
+        gxtkSurface* surface;
+        int surfaceSeq;
+
+        bool operator==(const Command& o) const {
+            return op == o.op && std::memcmp(clear, o.clear, sizeof clear) == 0 &&
+                   std::memcmp(args, o.args, sizeof args) == 0 && surface == o.surface &&
+                   surfaceSeq == o.surfaceSeq;
+        }
+    };
+
+    std::vector<Command> commands;
+    std::vector<GraphicsVertex> vertices;
+    int size[4] = {};  // client and framebuffer sizes
+    int graphicsSeq = -1;
+    int repaintSerial = -1;
+
+    void Clear() {
+        commands.clear();
+        vertices.clear();
+    }
+    bool Same(const FrameRecord& o) const {
+        return commands == o.commands && std::memcmp(size, o.size, sizeof size) == 0 &&
+               graphicsSeq == o.graphicsSeq && repaintSerial == o.repaintSerial &&
+               vertices.size() == o.vertices.size() &&
+               std::memcmp(vertices.data(), o.vertices.data(),
+                           vertices.size() * sizeof(GraphicsVertex)) == 0;
+    }
+};
+
 class GlGraphics : public gxtkGraphics {
 public:
     GlGraphics(std::function<void(int*, int*)> clientSize, std::function<void()> swapBuffers,
@@ -80,30 +118,22 @@ public:
 
     int BeginRender() override {
         ReadSize();
-        glViewport(0, 0, fbWidth_, fbHeight_);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, width_, height_, 0, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-
-        const GLsizei stride = sizeof(GraphicsVertex);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(2, GL_FLOAT, stride, &vertices_[0].x);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, stride, &vertices_[0].u);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_UNSIGNED_BYTE, stride, &vertices_[0].color);
-
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDisable(GL_TEXTURE_2D);
+        frame_.Clear();
+        frame_.graphicsSeq = GraphicsSequence();
+        frame_.repaintSerial = RepaintSerial();
+        const int size[4] = {width_, height_, fbWidth_, fbHeight_};
+        std::memcpy(frame_.size, size, sizeof size);
         return gxtkGraphics::BeginRender();
     }
 
     void EndRender() override {
         gxtkGraphics::EndRender();
+        // An idle screen draws the same frame over and over: sending it again
+        // would only keep the processor busy.
+        if (frame_.Same(shown_)) return;
+        Replay(frame_);
         if (swapBuffers_) swapBuffers_();
+        std::swap(shown_, frame_);
     }
 
     gxtkSurface* LoadSurface(const String& path) override {
@@ -114,40 +144,86 @@ public:
 
     int Cls(float r, float g, float b) override {
         gxtkGraphics::Cls(r, g, b);
-        glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        Add({FrameRecord::Command::kClear, {r, g, b}, {}, nullptr, 0});
         return 0;
     }
 
     int SetBlend(int blend) override {
         gxtkGraphics::SetBlend(blend);
-        if (blend == 1) {
-            glBlendFunc(GL_ONE, GL_ONE);
-        } else {
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        }
+        Add({FrameRecord::Command::kBlend, {}, {blend, 0, 0, 0}, nullptr, 0});
         return 0;
     }
 
     int SetScissor(int x, int y, int w, int h) override {
         gxtkGraphics::SetScissor(x, y, w, h);
-        if (x == 0 && y == 0 && w == width_ && h == height_) {
-            glDisable(GL_SCISSOR_TEST);
-        } else {
-            glEnable(GL_SCISSOR_TEST);
-            // Screen coordinates to framebuffer pixels, bottom-up.
-            const double sx = width_ > 0 ? static_cast<double>(fbWidth_) / width_ : 1.0;
-            const double sy = height_ > 0 ? static_cast<double>(fbHeight_) / height_ : 1.0;
-            glScissor(static_cast<GLint>(x * sx), static_cast<GLint>((height_ - y - h) * sy),
-                      static_cast<GLsizei>(w * sx), static_cast<GLsizei>(h * sy));
-        }
+        Add({FrameRecord::Command::kScissor, {}, {x, y, w, h}, nullptr, 0});
         return 0;
     }
 
 protected:
     gxtkSurface* NewSurface() override { return new GlSurface(); }
 
-    void DrawBatch(int kind, gxtkSurface* surface, const GraphicsVertex*, int count) override {
+    void DrawBatch(int kind, gxtkSurface* surface, const GraphicsVertex* v, int count) override {
+        const int first = static_cast<int>(frame_.vertices.size());
+        frame_.vertices.insert(frame_.vertices.end(), v, v + count);
+        Add({FrameRecord::Command::kBatch, {}, {kind, first, count, 0}, surface,
+             surface ? surface->seq : 0});
+    }
+
+private:
+    void Add(const FrameRecord::Command& c) { frame_.commands.push_back(c); }
+
+    void Replay(const FrameRecord& f) {
+        glViewport(0, 0, fbWidth_, fbHeight_);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, width_, height_, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_SCISSOR_TEST);
+        for (const FrameRecord::Command& c : f.commands) {
+            switch (c.op) {
+            case FrameRecord::Command::kClear:
+                glClearColor(c.clear[0] / 255.0f, c.clear[1] / 255.0f, c.clear[2] / 255.0f, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+                break;
+            case FrameRecord::Command::kBlend:
+                glBlendFunc(GL_ONE, c.args[0] == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case FrameRecord::Command::kScissor:
+                Scissor(c.args[0], c.args[1], c.args[2], c.args[3]);
+                break;
+            case FrameRecord::Command::kBatch:
+                Draw(c.args[0], c.surface, &f.vertices[static_cast<size_t>(c.args[1])], c.args[2]);
+                break;
+            }
+        }
+    }
+
+    void Scissor(int x, int y, int w, int h) {
+        if (x == 0 && y == 0 && w == width_ && h == height_) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        // Screen coordinates to framebuffer pixels, bottom-up.
+        const double sx = width_ > 0 ? static_cast<double>(fbWidth_) / width_ : 1.0;
+        const double sy = height_ > 0 ? static_cast<double>(fbHeight_) / height_ : 1.0;
+        glScissor(static_cast<GLint>(x * sx), static_cast<GLint>((height_ - y - h) * sy),
+                  static_cast<GLsizei>(w * sx), static_cast<GLsizei>(h * sy));
+    }
+
+    void Draw(int kind, gxtkSurface* surface, const GraphicsVertex* v, int count) {
+        const GLsizei stride = sizeof(GraphicsVertex);
+        glVertexPointer(2, GL_FLOAT, stride, &v[0].x);
+        glTexCoordPointer(2, GL_FLOAT, stride, &v[0].u);
+        glColorPointer(4, GL_UNSIGNED_BYTE, stride, &v[0].color);
         if (surface) {
             glEnable(GL_TEXTURE_2D);
             static_cast<GlSurface*>(surface)->Bind();
@@ -168,7 +244,6 @@ protected:
         if (surface) glDisable(GL_TEXTURE_2D);
     }
 
-private:
     void ReadSize() {
         if (clientSize_) clientSize_(&width_, &height_);
         fbWidth_ = width_;
@@ -180,6 +255,7 @@ private:
     std::function<void()> swapBuffers_;
     std::function<void(int*, int*)> framebufferSize_;
     int fbWidth_ = 0, fbHeight_ = 0;
+    FrameRecord frame_, shown_;
 };
 
 }  // namespace

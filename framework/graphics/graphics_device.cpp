@@ -9,6 +9,7 @@
 namespace {
 
 int g_graphicsSeq = 0;
+int g_repaintSerial = 0;
 
 // A colour byte from a product; out-of-range colours or alphas saturate rather
 // than spilling into the neighbouring bytes.
@@ -31,6 +32,8 @@ int FormatForDepth(int depth) {
 }  // namespace
 
 int GraphicsSequence() { return g_graphicsSeq; }
+void RequestRepaint() { ++g_repaintSerial; }
+int RepaintSerial() { return g_repaintSerial; }
 void IncrementGraphicsSequence() { ++g_graphicsSeq; }
 
 ColorBytes UnpackColor(uint32_t packed) {

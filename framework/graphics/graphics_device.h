@@ -130,7 +130,9 @@ private:
     gxtkSurface* primSurf_ = nullptr;
 };
 
-// The real device over OpenGL on the current context. clientSize reports the
+// The real device over OpenGL on the current context. It keeps a frame's drawing
+// until EndRender; a frame the same as the one shown before sends nothing to
+// OpenGL and is not swapped (unless a repaint was asked for). clientSize reports the
 // window's client area in screen coordinates (the unit of mouse positions), which
 // drawing uses; framebufferSize its size in pixels, which the viewport covers (the
 // client size when null). On a scaled display the two differ. swapBuffers
@@ -138,6 +140,12 @@ private:
 gxtkGraphics* NewGlGraphics(std::function<void(int*, int*)> clientSize,
                             std::function<void()> swapBuffers,
                             std::function<void(int*, int*)> framebufferSize = nullptr);
+
+// Asks for the next frame to be drawn and shown even if it is the same as the one
+// before: the window's picture was lost (uncovered, say).
+void RequestRepaint();
+// Counts the requests; a device compares it with the count at its last frame.
+int RepaintSerial();
 
 // The process-wide graphics sequence number: 0 until the first window opens; the
 // host adds 1 at every window opening, so textures of an earlier context are made again.

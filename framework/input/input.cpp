@@ -26,6 +26,10 @@ int MouseHit(int button) {
     return KeyHit(button + 1);
 }
 
+int MouseWheel() {
+    return g_device ? g_device->MouseWheel() : 0;
+}
+
 float MouseX() {
     return g_device ? g_device->MouseX() : 0;
 }

@@ -14,6 +14,8 @@ int KeyDown(int key);
 int KeyHit(int key);
 // KeyHit(button + 1) for buttons 0 to 510.
 int MouseHit(int button);
+// Whole notches the wheel turned since the last update, up positive.
+int MouseWheel();
 float MouseX();
 float MouseY();
 // The next typed character, removed from the queue; 0 when there is none.

@@ -68,6 +68,15 @@ void InputDevice::MouseEvent(int event, int data, float x, float y) {
             mouse_x_ = touch_x_[0] = x;
             mouse_y_ = touch_y_[0] = y;
             break;
+        case kEventMouseWheel:
+            mouse_x_ = touch_x_[0] = x;
+            mouse_y_ = touch_y_[0] = y;
+            // Bounded, so that no stream of events can overflow the sum.
+            if (data > -100 * kWheelNotch && data < 100 * kWheelNotch &&
+                wheel_ > -100 * kWheelNotch && wheel_ < 100 * kWheelNotch) {
+                wheel_ += data;
+            }
+            break;
         default:
             break;
     }
@@ -97,6 +106,7 @@ void InputDevice::EndUpdate() {
     hit_queue_length_ = 0;
     char_get_ = 0;
     char_put_ = 0;
+    wheel_ %= kWheelNotch;
 }
 
 int InputDevice::KeyDown(int key) const {

@@ -13,6 +13,10 @@ constexpr int kEventChar = 3;
 constexpr int kEventMouseDown = 4;
 constexpr int kEventMouseUp = 5;
 constexpr int kEventMouseMove = 6;
+// The mouse wheel: data is the turn in 120ths of a notch, positive away from the
+// user (up); x and y the pointer.
+constexpr int kEventMouseWheel = 7;
+constexpr int kWheelNotch = 120;
 
 constexpr int kJoystickPorts = 4;
 constexpr int kJoystickButtons = 32;
@@ -38,12 +42,14 @@ public:
 
     // event 1 key down, 2 key up (data = key code), 3 character (data = code).
     virtual void KeyEvent(int event, int data);
-    // event 4 button down, 5 button up (data = button 0..2), 6 move (data = -1).
+    // event 4 button down, 5 button up (data = button 0..2), 6 move (data = -1),
+    // 7 wheel (data = 120ths of a notch).
     virtual void MouseEvent(int event, int data, float x, float y);
 
     // Before each update: polls the joysticks.
     void BeginUpdate();
-    // After each update: clears the hits and the character queue.
+    // After each update: clears the hits, the character queue and the whole
+    // notches of wheel turn (a part of a notch carries over).
     void EndUpdate();
 
     // Counts one hit for the key, unless the hit queue is full.
@@ -52,6 +58,8 @@ public:
     int KeyDown(int key) const;
     int KeyHit(int key) const;
     int GetChar();
+    // Whole notches the wheel turned since the last update, up positive.
+    int MouseWheel() const { return wheel_ / kWheelNotch; }
     float MouseX() const { return mouse_x_; }
     float MouseY() const { return mouse_y_; }
     float TouchX(int index) const;
@@ -72,6 +80,7 @@ private:
     int char_get_ = 0;
     int char_put_ = 0;
     int char_queue_[kCharQueueSize] = {};
+    int wheel_ = 0;
     float mouse_x_ = 0;
     float mouse_y_ = 0;
     float touch_x_[32] = {};

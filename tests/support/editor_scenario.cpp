@@ -41,6 +41,19 @@ void EditorScenario::Click(float x, float y) {
     input_.MouseEvent(kEventMouseUp, 0, x, y);
 }
 
+void EditorScenario::PressButton(float x, float y) {
+    input_.MouseEvent(kEventMouseMove, -1, x, y);
+    input_.MouseEvent(kEventMouseDown, 0, x, y);
+}
+
+void EditorScenario::ReleaseButton() {
+    input_.MouseEvent(kEventMouseUp, 0, input_.MouseX(), input_.MouseY());
+}
+
+void EditorScenario::Wheel(float x, float y, int notches) {
+    input_.MouseEvent(kEventMouseWheel, notches * kWheelNotch, x, y);
+}
+
 void EditorScenario::Update(int count) {
     for (int n = 0; n < count; ++n) {
         input_.BeginUpdate();

@@ -29,6 +29,11 @@ public:
     void Type(int code);
     // Moves the pointer there and clicks the left button.
     void Click(float x, float y);
+    // Moves the pointer there and presses the left button, or lets it go.
+    void PressButton(float x, float y);
+    void ReleaseButton();
+    // Turns the wheel over (x, y): notches up (positive) or down.
+    void Wheel(float x, float y, int notches);
 
     // One update (or several), as the host runs them.
     void Update(int count = 1);

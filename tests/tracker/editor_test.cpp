@@ -92,9 +92,13 @@ TEST_F(EditorTest, HighInstrumentsTakeOneCell) {
     EXPECT_TRUE(AllTracksFull(e));
 }
 
+// Regression: characters outside the note alphabet were written, shown as "???"
+// and played as a C.
 TEST_F(EditorTest, RejectedCharactersChangeNothing) {
     s.StartEditing();
-    const int rejected[] = {'A', ' ', '-', '>', '@', CHAR_LEFT, CHAR_TAB, CHAR_DELETE};
+    s.ClearAudio();
+    const int rejected[] = {'A', ' ', '-', '>', '@', 'a', 'f', 'k', 'l', '1', '4', '8',
+                            '/', ';', ':', '=', '~', '{', 0xE9, CHAR_LEFT, CHAR_TAB, CHAR_DELETE};
     for (int k : rejected) {
         s.Type(k);
         s.Update();
@@ -102,6 +106,7 @@ TEST_F(EditorTest, RejectedCharactersChangeNothing) {
     EXPECT_EQ(Cell(e.Track[1], 0), ".");
     EXPECT_EQ(e.Cursorpos, 1);
     EXPECT_EQ(e.History.UndoSteps(), 0u);
+    EXPECT_FALSE(s.Played(1)) << "nothing previewed";
 }
 
 TEST_F(EditorTest, StandbyPreviewsWithoutWriting) {

@@ -104,11 +104,33 @@ TEST_F(FileCommandTest, NameFieldRefusesSeparatorsAndNavigationKeys) {
     s.Click(100, 450);
     s.Update();
     s.TypeEach("a/b\\c");
-    for (int key : {KEY_LEFT, KEY_RIGHT, KEY_PAGEDOWN, KEY_TAB, KEY_BACKSPACE}) {
+    for (int key : {KEY_LEFT, KEY_RIGHT, KEY_PAGEDOWN, KEY_TAB, KEY_ESCAPE}) {
         s.Press(key);
         s.Update();
     }
     EXPECT_EQ(e.Filename, String("abc"));
+}
+
+// Regression: Backspace did nothing, and a held Delete removed one character.
+TEST_F(FileCommandTest, BackspaceAndDeleteTakeACharacterPerPressAndPerRepeat) {
+    s.StartEditing();
+    s.Click(100, 450);
+    s.Update();
+    EXPECT_EQ(e.StatusInfo, String("Standby...")) << "the field holds the tracker on standby";
+    s.TypeEach("abcdefgh");
+    s.Press(KEY_BACKSPACE);
+    s.Update();
+    EXPECT_EQ(e.Filename, String("abcdefg"));
+    // A held key: the first press and two repeats of the host, one per update.
+    for (int key : {KEY_BACKSPACE, KEY_DELETE}) {
+        for (int n = 0; n < 3; ++n) {
+            s.Hold(key);
+            s.Update();
+        }
+        s.Release(key);
+        s.Update();
+    }
+    EXPECT_EQ(e.Filename, String("a"));
 }
 
 TEST_F(FileCommandTest, FirstAndSecondSaveKeepTheBackup) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "tests/support/editor_scenario.h"
@@ -136,6 +137,87 @@ TEST_F(PanelTest, PreviewSoundsFollowTheSelectedInstrument) {
     EXPECT_EQ(e.CurrentWav2, e.Saw);
 }
 
+// Regression: a spin box moved one step per click; ENV from 01 to FF took 254
+// clicks, and holding the button or turning the wheel did nothing.
+TEST_F(PanelTest, AHeldButtonRepeatsTwentyTimesASecondAfterADelay) {
+    int& env = e.InsArrayData[8 + 4];
+    s.Update();  // the panel pulls ENV up to 1
+    ASSERT_EQ(env, 1);
+    s.PressButton(561 + 24, 192 + 8);  // ENV's plus half
+    s.Update();
+    EXPECT_EQ(env, 2) << "the press itself steps once";
+    s.Update(19);
+    EXPECT_EQ(env, 2) << "nothing more for 0.4 s";
+    s.Update(1);
+    EXPECT_EQ(env, 3) << "the first repeat at 0.4 s";
+    s.Update(50);
+    EXPECT_EQ(env, 23) << "twenty steps a second";
+    s.Update(50 * 20);
+    EXPECT_EQ(env, 255) << "and no further than the box's end";
+    s.ReleaseButton();
+    s.Update(30);
+    EXPECT_EQ(env, 255);
+
+    // Held on the minus half; moving off the box stops the repeat.
+    s.PressButton(561 + 8, 192 + 8);
+    s.Update(25);  // the press, then repeats at 0.40 s and 0.44 s
+    EXPECT_EQ(env, 252);
+    s.input().MouseEvent(kEventMouseMove, -1, 300, 300);
+    s.Update(25);
+    EXPECT_EQ(env, 252);
+    s.ReleaseButton();
+    s.Update();
+
+    // A single click still steps exactly one.
+    Plus(561, 192);
+    s.Update(40);
+    EXPECT_EQ(env, 253);
+}
+
+TEST_F(PanelTest, TheWheelStepsTheBoxUnderThePointer) {
+    e.oct[0] = 1;
+    s.Wheel(473 + 8, 360 + 8, 1);  // OCT, up raises
+    s.Update();
+    EXPECT_EQ(e.oct[0], 2);
+    s.Wheel(473 + 24, 360 + 8, -2);  // two notches down, over the other half
+    s.Update();
+    EXPECT_EQ(e.oct[0], 0);
+    s.Wheel(473 + 16, 360 + 8, -1);  // on the edge between the halves, still the box
+    s.Update();
+    EXPECT_EQ(e.oct[0], 0) << "held at the box's end";
+    s.Wheel(561 + 8, 144 + 8, 3);  // the instrument box
+    s.Update();
+    EXPECT_EQ(e.WavInit, 4);
+    s.Wheel(200, 200, 5);  // over the pattern: no box moves
+    s.Update();
+    EXPECT_EQ(e.WavInit, 4);
+    EXPECT_EQ(e.oct[0], 0);
+}
+
+TEST_F(PanelTest, InstrumentCopyAndPaste) {
+    const std::array<int, 8> lead = {3, 7, 2, 15, 200, 4, 4, 7};
+    for (int j = 0; j < 8; ++j) e.InsArrayData[8 * 5 + j] = lead[j];
+    e.Descriptions[5] = "Lead";
+    const auto shortcut = [&](int key) {
+        s.Hold(KEY_CONTROL);
+        s.Press(key);
+        s.Update();
+        s.Release(KEY_CONTROL);
+    };
+    shortcut(KEY_V);  // nothing copied yet: nothing changes
+    EXPECT_EQ(e.InsArrayData[8 + 4], 1);
+    e.WavInit = 5;
+    shortcut(KEY_C);
+    for (int target : {31, 1}) {
+        e.WavInit = target;
+        shortcut(KEY_V);
+        for (int j = 0; j < 8; ++j) EXPECT_EQ(e.InsArrayData[8 * target + j], lead[j]) << target << " " << j;
+        EXPECT_EQ(e.Descriptions[target], String("Lead"));
+    }
+    EXPECT_EQ(e.InsArrayData[8 * 2], 0) << "other instruments stay";
+    EXPECT_EQ(e.Track[1].Slice(0, 1), String(".")) << "no note typed";
+}
+
 class DescriptionTest : public PanelTest {
 protected:
     void Open() {
@@ -152,14 +234,37 @@ TEST_F(DescriptionTest, EnterFillsTheTextToTwentyOneCharacters) {
     Open();
     EXPECT_EQ(e.InstDescriptionOn, 1);
     EXPECT_EQ(e.STATUS, 2);
-    EXPECT_EQ(Text(), "");
-    s.TypeEach("Lead");
+    EXPECT_EQ(e.StatusInfo, String("Standby..."));
+    // Regression: the click emptied the text at once, with no way back.
+    EXPECT_EQ(Text(), "old text");
+    s.TypeEach("Lead");  // the first key replaces it
     EXPECT_EQ(e.Track[1].Slice(0, 4), String("...."));  // typing is not note entry
     s.Press(KEY_ENTER);
     s.Update();
     EXPECT_EQ(Text(), "Lead" + std::string(17, ' '));
     EXPECT_EQ(e.InstDescriptionOn, 0);
-    EXPECT_EQ(e.StatusInfo, String("Editing..."));  // left as it was
+}
+
+TEST_F(DescriptionTest, EscapeLeavesWithTheOldText) {
+    e.Descriptions[1] = "Bass" + std::string(17, ' ');
+    Open();
+    s.TypeEach("Kick");
+    s.Press(KEY_ESCAPE);
+    s.Update();
+    EXPECT_EQ(e.InstDescriptionOn, 0);
+    EXPECT_EQ(Text(), "Bass" + std::string(17, ' '));
+}
+
+TEST_F(DescriptionTest, BackspaceTakesTheLastCharacterOfTheOldText) {
+    e.Descriptions[1] = "Bass" + std::string(17, ' ');
+    Open();
+    for (int n = 0; n < 2; ++n) {  // a press and a repeat of the held key
+        s.Hold(KEY_BACKSPACE);
+        s.Update();
+    }
+    s.Release(KEY_BACKSPACE);
+    s.TypeEach("x");
+    EXPECT_EQ(Text(), "Bax");
 }
 
 TEST_F(DescriptionTest, KeepsTheFirstTwentyOneCharacters) {
@@ -185,7 +290,7 @@ TEST_F(DescriptionTest, DeleteEmptiesAndTypingGoesOn) {
 TEST_F(DescriptionTest, NavigationKeysAreNotText) {
     Open();
     s.TypeEach("a");
-    for (int key : {KEY_LEFT, KEY_UP, KEY_HOME, KEY_INSERT, KEY_TAB, KEY_BACKSPACE}) {
+    for (int key : {KEY_LEFT, KEY_UP, KEY_HOME, KEY_INSERT, KEY_TAB}) {
         s.Press(key);
         s.Update();
     }

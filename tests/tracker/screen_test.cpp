@@ -82,7 +82,10 @@ protected:
             const char ch = static_cast<char>(32 + glyph);
             std::vector<Cell>& line = f.lines[q.y0];
             if (line.size() <= static_cast<size_t>(column)) line.resize(column + 1);
-            if (ch != ' ') line[column] = {ch, UnpackColor(q.color)};
+            // The edit marker lies over the text; the marker test reads it apart.
+            if (ch != ' ' && !SameColor(UnpackColor(q.color), 143, 31, 87)) {
+                line[column] = {ch, UnpackColor(q.color)};
+            }
         }
         return f;
     }
@@ -295,17 +298,21 @@ TEST_F(ScreenTest, LevelMetersAndOnOffLabels) {
     engine->CHOn[4] = 0.0f;
     engine->CHOn[2] = 0.5f;  // anything but exactly 1 reads "off"
 
+    // The digit is read as the hexadecimal level it is: F fills the 64 pixels,
+    // 8 a little more than half (less the pixel each frame takes off). Regression:
+    // read as decimal, F showed no bar and 9 asked for more than the meter holds.
     Frame f = Render();
-    EXPECT_EQ(engine->meter_H[1], 63);
-    EXPECT_EQ(engine->meter_H[2], 1);
-    EXPECT_EQ(engine->meter_H[3], 71);
+    EXPECT_EQ(engine->meter_H[1], 34);
+    EXPECT_EQ(engine->meter_H[2], 63);
+    EXPECT_EQ(engine->meter_H[3], 38);
     EXPECT_EQ(engine->meter_H[4], 1);
     const RecordedQuad q = meterQuad(f, 1);
     EXPECT_EQ(q.y0, 348);
-    EXPECT_EQ(q.y1, 285);  // drawn upwards: 285 to 348
+    EXPECT_EQ(q.y1, 314);  // drawn upwards: 314 to 348
     EXPECT_EQ(q.x1, 423);
     EXPECT_FLOAT_EQ(q.v0 * meter->height, 64);
-    EXPECT_FLOAT_EQ(q.v1 * meter->height, 1);
+    EXPECT_FLOAT_EQ(q.v1 * meter->height, 30);
+
     EXPECT_TRUE(SameColor(UnpackColor(q.color), 148, 144, 164));
     EXPECT_EQ(f.Line(408), "    on    off   on    off");
     EXPECT_EQ(engine->CHOff[2], "off ");
@@ -314,8 +321,8 @@ TEST_F(ScreenTest, LevelMetersAndOnOffLabels) {
     // Stopping: the bars only fall, one pixel per frame, down to 1.
     engine->STATUS = 0;
     Render();
-    EXPECT_EQ(engine->meter_H[1], 62);
-    EXPECT_EQ(engine->meter_H[3], 70);
+    EXPECT_EQ(engine->meter_H[1], 33);
+    EXPECT_EQ(engine->meter_H[3], 37);
     for (int k = 0; k < 80; ++k) Render();
     f = Render();
     EXPECT_EQ(engine->meter_H[1], 1);
@@ -327,6 +334,14 @@ TEST_F(ScreenTest, LevelMetersAndOnOffLabels) {
     engine->i = 1;
     Render();
     EXPECT_EQ(engine->meter_H[1], 29);
+
+    engine->i = 0;
+    const int levels[][2] = {{1, 4}, {9, 38}, {0xA, 42}, {0xC, 51}, {0xF, 63}};
+    for (const auto& [level, height] : levels) {
+        engine->VolumeTrack[2] = ChangeTrack(engine->VolumeTrack[2], 1, Int2Char(level));
+        Render();
+        EXPECT_EQ(engine->meter_H[2], height) << "level " << level;
+    }
 }
 
 TEST_F(ScreenTest, MissingImagesDrawOnlyText) {
@@ -336,7 +351,11 @@ TEST_F(ScreenTest, MissingImagesDrawOnlyText) {
     engine->Vumeter = nullptr;
     const Frame f = Render();
     EXPECT_EQ(f.Line(12).substr(0, 4), "00: ");
-    for (const RecordedQuad& q : f.quads) EXPECT_EQ(q.surface, engine->FONT->surface.get());
+    for (const RecordedQuad& q : f.quads) {
+        if (q.surface) {
+            EXPECT_EQ(q.surface, engine->FONT->surface.get());
+        }
+    }
 }
 
 struct SpinCase {
@@ -400,6 +419,131 @@ TEST_F(ScreenTest, ButtonAndFieldEdges) {
     // A right-button click is no click.
     input.MouseEvent(kEventMouseDown, 1, 540, 328);
     EXPECT_EQ(BigButtonZone(516, 318, 1), 0);
+}
+
+// WCAG contrast of two colours.
+double Contrast(ColorBytes a, ColorBytes b) {
+    auto lum = [](ColorBytes c) {
+        auto ch = [](int v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * ch(c.r) + 0.7152 * ch(c.g) + 0.0722 * ch(c.b);
+    };
+    const double la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Regression: the edit marker on the cursor bar had a contrast of 1.05 : 1, and
+// notes went into the wrong column.
+TEST_F(ScreenTest, TheEditCellStandsOutFromWhatIsAroundIt) {
+    struct Case {
+        int status, column, cursor;
+        float x, y, w;  // the cell's box
+    };
+    const Case cases[] = {
+        {0, 1, 1, 44, 14, 33},   {0, 2, 5, 77, 62, 11},  {2, 7, 32, 242, 386, 33},
+        {2, 8, 9, 275, 110, 11},
+        {0, 3, 33, 110, 14, 33},  // one past the last row: shown where the next key writes
+    };
+    const gxtkSurface* back = engine->Background->surface.get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "status " << c.status << " column " << c.column
+                                        << " cursor " << c.cursor);
+        engine->STATUS = c.status;
+        engine->EDIT_CHANNEL = c.column;
+        engine->Cursorpos = c.cursor;
+        const Frame f = Render();
+        std::vector<RecordedQuad> boxes;
+        for (const RecordedQuad& q : f.quads) {
+            const ColorBytes k = UnpackColor(q.color);
+            if (!q.surface && k.r > 200 && k.g > 150) boxes.push_back(q);
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        const RecordedQuad& box = boxes[0];
+        EXPECT_EQ(box.x0, c.x);
+        EXPECT_EQ(box.y0, c.y);
+        EXPECT_EQ(box.x1 - box.x0, c.w);
+        EXPECT_EQ(box.y1 - box.y0, 12);
+        const ColorBytes cell = UnpackColor(box.color);
+        // Against the cursor bar and the background under and beside the box.
+        if (c.status == 0) {
+            const auto bars = QuadsIn(f, 82, 72, 74, false);
+            ASSERT_EQ(bars.size(), 1u);
+            EXPECT_EQ(bars[0].y0, box.y0) << "the bar and the cell share a row";
+            EXPECT_GE(Contrast(cell, UnpackColor(bars[0].color)), 3.0);
+        }
+        for (int x : {static_cast<int>(box.x0) + 2, static_cast<int>(box.x1) + 3}) {
+            const unsigned char* p = back->pixels + (static_cast<int>(box.y0) + 4) * back->width * back->depth +
+                                     x * back->depth;
+            EXPECT_GE(Contrast(cell, ColorBytes{p[0], p[1], p[2], 255}), 3.0) << "x " << x;
+        }
+        // The cell's text is dark on it, and the marker is still drawn.
+        bool darkText = false;
+        for (const RecordedQuad& q : f.quads) {
+            if (q.surface && q.x0 >= box.x0 && q.x0 < box.x1 && q.y0 == box.y0 - 2) {
+                darkText = darkText || Contrast(cell, UnpackColor(q.color)) >= 4.5;
+            }
+        }
+        EXPECT_TRUE(darkText);
+        EXPECT_FALSE(QuadsIn(f, 143, 31, 87, true).empty());
+    }
+    // No cell while playing or while a text field takes the keys.
+    for (auto [status, field] : {std::pair{1, 0}, {0, 1}}) {
+        engine->STATUS = status;
+        engine->FilenameInputOn = field;
+        const Frame f = Render();
+        for (const RecordedQuad& q : f.quads) {
+            const ColorBytes k = UnpackColor(q.color);
+            EXPECT_FALSE(!q.surface && k.r > 200 && k.g > 150) << "status " << status;
+        }
+    }
+}
+
+// Regression: while playing the playing row had nothing to mark it, and the lines
+// after row 1F showed the next pattern in memory instead of what plays next.
+TEST_F(ScreenTest, PlayingRowAndTheRowsThatPlayNext) {
+    engine->STATUS = 1;
+    engine->Songlength = 3 * kRowsPerPattern;
+    engine->Patterns[0] = 3;
+    engine->Patterns[1] = 5;
+    engine->Patterns[2] = 7;
+    for (int p : {3, 5, 6, 7}) {
+        for (int r = 0; r < 32; ++r) {
+            engine->Track[1] = ChangeTrack(engine->Track[1], 32 * p + r + 1, "q");
+            engine->OctaveTrack[1] = ChangeTrack(engine->OctaveTrack[1], 32 * p + r + 1, String(p % 4));
+            engine->VolumeTrack[1] = ChangeTrack(engine->VolumeTrack[1], 32 * p + r + 1, Int2Char(p));
+        }
+    }
+    struct Case {
+        int pcount, i;
+        int nextPattern;  // what the lines after 1F show
+    };
+    for (const Case& c : {Case{1, 20, 7}, Case{2, 30, 3}}) {
+        SCOPED_TRACE(testing::Message() << "position " << c.pcount);
+        engine->pcount = c.pcount;
+        engine->ppos = engine->Patterns[static_cast<size_t>(c.pcount)] * 32;
+        engine->i = c.i;
+        const Frame f = Render();
+        const int playing = engine->Patterns[static_cast<size_t>(c.pcount)];
+        EXPECT_EQ(f.Line(12).substr(0, 9), Hex(c.i) + ": C-" + std::to_string(playing % 4 + 1) +
+                                               Int2Char(playing).ToUtf8() + "0");
+        // The top line is the playing row: a bar behind it, its text bright.
+        const auto bars = QuadsIn(f, 110, 46, 82, false);
+        ASSERT_EQ(bars.size(), 1u);
+        EXPECT_EQ(bars[0].y0, 14);
+        EXPECT_EQ(bars[0].x1, 297);
+        EXPECT_GT(Contrast(f.ColorAt(12, 0), f.ColorAt(24, 0)), 1.5);
+        const int first = 32 - c.i;  // the line of row 00 of the next pattern
+        EXPECT_EQ(f.Line(12.0f * (first + 1)).substr(0, 9),
+                  "00: C-" + std::to_string(c.nextPattern % 4 + 1) + Int2Char(c.nextPattern).ToUtf8() + "0");
+        EXPECT_EQ(f.Line(12.0f * first).substr(0, 4), "1F: ");
+    }
+    // On standby the view is the current pattern and nothing is highlighted.
+    engine->STATUS = 2;
+    const Frame f = Render();
+    EXPECT_TRUE(QuadsIn(f, 110, 46, 82, false).empty());
+    EXPECT_EQ(f.Line(12.0f * 3).substr(0, 4), "00: ");  // i = 30: rows 1E, 1F, then 00 of 8
 }
 
 }  // namespace

@@ -384,4 +384,25 @@ TEST_F(SequencerTest, StandbyRunsThePreviewAndNotThePlayingTick) {
     EXPECT_EQ(e->StatusInfo, String("Standby..."));
 }
 
+// Regression: the position moved on at the row stage, after the panel had set
+// ppos for the update, so the frame after it showed the new position over the
+// old pattern.
+TEST_F(SequencerTest, ThePatternFollowsThePositionInTheSameUpdate) {
+    e->Songlength = 3 * kRowsPerPattern;
+    e->Patterns[0] = 4;
+    e->Patterns[1] = 9;
+    e->Patterns[2] = 2;
+    e->spd = 1;
+    Tap(KEY_F1);
+    int changes = 0, last = e->pcount;
+    for (int k = 0; k < 4 * kRowsPerPattern; ++k) {
+        Update();
+        ASSERT_EQ(e->ppos, e->Patterns[static_cast<size_t>(e->pcount)] * kRowsPerPattern)
+            << "update " << k;
+        changes += e->pcount != last;
+        last = e->pcount;
+    }
+    EXPECT_GE(changes, 3) << "the song went through its positions and looped";
+}
+
 }  // namespace

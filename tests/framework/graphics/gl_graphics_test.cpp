@@ -199,4 +199,48 @@ TEST_F(GlGraphicsTest, ScaledDisplayDrawsInScreenCoordinatesOverTheWholeFramebuf
     EXPECT_RGB(Pixel(19, 10), 0, 0, 0, 0);
 }
 
+// Regression: an idle screen was drawn and swapped 50 times a second. A frame the
+// same as the one shown sends nothing to OpenGL and is not swapped; a changed one
+// is, and so is any frame after a repaint request.
+TEST_F(GlGraphicsTest, AnUnchangedFrameIsNeitherDrawnNorSwapped) {
+    int swaps = 0;
+    device.reset(NewGlGraphics([](int* w, int* h) { *w = kW, *h = kH; }, [&swaps] { ++swaps; }));
+    SetGraphicsDevice(device.get());
+    auto frame = [&](int r, int g, int b) {
+        device->BeginRender();
+        BeginRender();
+        SetColor(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b));
+        DrawRect(0, 0, kW, kH);
+        EndRender();
+        device->EndRender();
+        glFinish();
+    };
+    // Paints the back buffer behind the device's back: a frame drawn after this
+    // covers it, one that is skipped leaves it.
+    auto paintBlue = [] {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+    };
+
+    frame(255, 0, 0);
+    EXPECT_EQ(swaps, 1);
+    EXPECT_RGB(Pixel(5, 5), 255, 0, 0, 0);
+    paintBlue();
+    for (int k = 0; k < 3; ++k) frame(255, 0, 0);
+    EXPECT_EQ(swaps, 1);
+    EXPECT_RGB(Pixel(5, 5), 0, 0, 255, 0);  // nothing was drawn
+
+    frame(0, 255, 0);
+    EXPECT_EQ(swaps, 2);
+    EXPECT_RGB(Pixel(5, 5), 0, 255, 0, 0);
+
+    paintBlue();
+    RequestRepaint();  // the window was uncovered
+    frame(0, 255, 0);
+    EXPECT_EQ(swaps, 3);
+    EXPECT_RGB(Pixel(5, 5), 0, 255, 0, 0);
+}
+
 }  // namespace
