@@ -10,6 +10,7 @@
 
 #include "framework/audio/audio_data.h"
 #include "framework/audio/audio_device.h"
+#include "framework/audio/openal_resampler.h"
 #include "framework/audio/recording_audio.h"
 #include "runtime/error.h"
 
@@ -98,6 +99,7 @@ public:
         }
         // Position only pans: there is no distance model.
         alDistanceModel(AL_NONE);
+        resampler_ = BestResampler();
     }
 
     // The program keeps its device to the end; tools and tests release theirs.
@@ -274,7 +276,10 @@ private:
     }
 
     ALuint Source(gxtkChannel& ch) {
-        if (!ch.source) alGenSources(1, &ch.source);
+        if (!ch.source) {
+            alGenSources(1, &ch.source);
+            if (resampler_ >= 0) alSourcei(ch.source, AL_SOURCE_RESAMPLER_SOFT, resampler_);
+        }
         return ch.source;
     }
 
@@ -310,6 +315,7 @@ private:
     bool loopback_;
     int serial_;
     gxtkChannel channels_[33];
+    int resampler_ = -1;
 };
 
 void CloseOpenDevices() {
