@@ -16,6 +16,10 @@
 
 namespace {
 
+// The loudest level a channel is given (volume digit F, 15/9). The waveforms'
+// headroom is sized for it, so anything louder is held there rather than clipped.
+constexpr float kMaxChannelGain = 15.0f / 9.0f;
+
 // Buffers of discarded samples wait here until no source holds them. Each keeps
 // the serial of the device that made it: buffer names are per device, so a
 // flush must never delete a name that another device has handed out again.
@@ -278,6 +282,8 @@ private:
     ALuint Source(gxtkChannel& ch) {
         if (!ch.source) {
             alGenSources(1, &ch.source);
+            // Levels above 1 (volume digits A to F) are heard as such.
+            alSourcef(ch.source, AL_MAX_GAIN, kMaxChannelGain);
             if (resampler_ >= 0) alSourcei(ch.source, AL_SOURCE_RESAMPLER_SOFT, resampler_);
         }
         return ch.source;

@@ -9,6 +9,7 @@
 #include "framework/input/keycodes.h"
 #include "tests/support/fresh_engine.h"
 #include "tests/support/song_edit.h"
+#include "tests/support/spectrum.h"
 #include "tracker/codec.h"
 
 namespace {
@@ -39,12 +40,6 @@ protected:
     HeadlessHost host;
     std::unique_ptr<SoundEngine> e = MakeFreshEngine();
 };
-
-float Rms(const std::vector<float>& x, size_t from, size_t count) {
-    double sum = 0;
-    for (size_t k = from; k < from + count; ++k) sum += double(x[k]) * x[k];
-    return static_cast<float>(std::sqrt(sum / count));
-}
 
 // Frequency from rising zero crossings, timed between the first and the last.
 double Frequency(const std::vector<float>& x, size_t from, size_t count) {
@@ -82,6 +77,42 @@ TEST_F(SoundTest, NoteOffSilencesItsChannel) {
     EXPECT_GT(Rms(x, 6 * kBlock, 4 * kBlock), 0.05f);
     // A few milliseconds for the mixer's declick, then nothing.
     EXPECT_LT(Rms(x, 10 * kBlock + 240, 5 * kBlock), 1e-4f);
+}
+
+// Volume digits above 9 are heard: F is 15/9 of 9.
+TEST_F(SoundTest, VolumeFIsFifteenNinthsOfNine) {
+    for (int wav : {1, 4}) {
+        float level[2];
+        for (int loud = 0; loud < 2; ++loud) {
+            e = MakeFreshEngine();
+            e->spd = 6;
+            SetInstrument(1, {wav, 0, 0, 0, 255, 1, 0, 0});
+            SetRow(1, 0, "y", loud ? "F" : "9", 1, 2);
+            level[loud] = Rms(Play(16), 8 * kBlock, 8 * kBlock);
+        }
+        EXPECT_NEAR(level[1] / level[0], 15.0 / 9.0, 0.01) << "WAV " << wav;
+    }
+}
+
+// The loudest mix: all four channels at F on one note, started together, so the
+// channels' waves coincide; with detune a pair drifts through every relative
+// phase, and its two voices' peaks meet. Nothing reaches full scale.
+TEST_F(SoundTest, FourChannelsAtFInPhaseStayBelowFullScale) {
+    for (int wav = 1; wav <= 6; ++wav) {
+        for (int pwm : {0, 15}) {
+            if (wav > 3 && pwm != 0) continue;  // no partner voice
+            for (int octave : {0, 3}) {
+                e = MakeFreshEngine();
+                e->spd = 6;
+                SetInstrument(1, {wav, pwm, 0, 0, 255, 1, 0, 0});
+                for (int n = 1; n <= 4; ++n) SetRow(n, 0, octave ? "q" : "y", "F", 1, octave);
+                const auto x = Play(6 + 60);  // 1.2 s: a detuned pair drifts through its phases
+                const float peak = Peak(x, 6 * kBlock, 60 * kBlock);
+                EXPECT_GT(peak, 0.3f) << "WAV " << wav << " PWM " << pwm << " octave " << octave;
+                EXPECT_LT(peak, 32767.0f / 32768) << "WAV " << wav << " PWM " << pwm << " octave " << octave;
+            }
+        }
+    }
 }
 
 TEST_F(SoundTest, EnvelopeOfLengthOneDiesOnItsEighthTick) {

@@ -274,7 +274,7 @@ TEST(AudioModule, WithoutADeviceNothingHappens) {
     EXPECT_EQ(ChannelState(1), 0);
 }
 
-TEST(GeneratedWaveforms, SingleCyclesInTuneWithHeadroom) {
+TEST(GeneratedWaveforms, SingleCyclesInTuneThatStartAtZero) {
     // The build writes them into build/data, the tests' working directory.
     for (const char* name : {"ramp_64.wav", "ramp_b_64.wav", "ramp_c_64.wav", "saw_64.wav", "tri_64.wav"}) {
         AudioData data;
@@ -288,9 +288,12 @@ TEST(GeneratedWaveforms, SingleCyclesInTuneWithHeadroom) {
             const int v = static_cast<int16_t>(data.pcm[k] | (data.pcm[k + 1] << 8));
             peak = std::max(peak, std::abs(v));
         }
-        // Eight voices at level 15/9 would clip hard if each came near full scale.
-        EXPECT_GT(peak, 3000) << name;
+        // Levels are sized for four loud channels through the mixer (the sound
+        // tests check the mix); here only that they are neither silent nor huge.
+        EXPECT_GT(peak, 2000) << name;
         EXPECT_LT(peak, 11000) << name;
+        // A note starts without a step: at a zero crossing or the middle of an edge.
+        EXPECT_EQ(data.pcm[0] | (data.pcm[1] << 8), 0) << name;
     }
     AudioData noise;
     ASSERT_TRUE(LoadAudioData("data/fx2b.wav", noise));
