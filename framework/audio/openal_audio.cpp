@@ -4,8 +4,10 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "framework/audio/audio_data.h"
@@ -19,6 +21,9 @@ namespace {
 // The loudest level a channel is given (volume digit F, 15/9). The waveforms'
 // headroom is sized for it, so anything louder is held there rather than clipped.
 constexpr float kMaxChannelGain = 15.0f / 9.0f;
+
+// Longest wait in Suspend for the fade-out to be mixed before the device pauses.
+constexpr auto kLongestSuspendFade = std::chrono::milliseconds(200);
 
 // Buffers of discarded samples wait here until no source holds them. Each keeps
 // the serial of the device that made it: buffer names are per device, so a
@@ -67,16 +72,24 @@ bool ValidChannel(int channel) {
     return channel >= 0 && channel < 33;
 }
 
+// What a channel fading out does once its fade has been mixed.
+enum class Fade { None, Pause, Stop, Suspend };
+
 struct gxtkChannel {
     ALuint source = 0;
     gxtkSample* sample = nullptr;
     int flags = 0;
     int state = 0;  // 0 stopped, 1 playing, 2 paused
-    // The values last given to the source (a new source starts at 1 and 1). The
+    // The values last given to the channel (a new source starts at 1 and 1). The
     // tracker sets every voice's level and rate each tick; setting an unchanged
     // value still costs the audio layer a property update, so it is skipped.
     float gain = 1.0f;
     float pitch = 1.0f;
+    // Pausing or stopping a source cuts its wave wherever it is, which clicks.
+    // Instead the source keeps playing while its gain goes to 0 (the mixer ramps
+    // a gain change over the next period it mixes), and is paused or stopped once
+    // that period has been mixed. Meanwhile the channel's gain is only recorded.
+    Fade fade = Fade::None;
 };
 
 class OpenAlAudio : public gxtkAudio {
@@ -104,6 +117,14 @@ public:
         // Position only pans: there is no distance model.
         alDistanceModel(AL_NONE);
         resampler_ = BestResampler();
+        if (!loopback_) {
+            ALCint refresh = 0;
+            alcGetIntegerv(device_, ALC_REFRESH, 1, &refresh);
+            if (refresh > 0) period_ = std::chrono::nanoseconds(1000000000LL / refresh);
+            if (alcIsExtensionPresent(device_, "ALC_SOFT_device_clock")) {
+                clock_ = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device_, "alcGetInteger64vSOFT"));
+            }
+        }
     }
 
     // The program keeps its device to the end; tools and tests release theirs.
@@ -148,18 +169,30 @@ public:
     ALCdevice* Device() const { return device_; }
     bool Loopback() const { return loopback_; }
 
+    // The playing channels fade out and pause.
     int Suspend() override {
         if (!Live()) return 0;
         for (auto& ch : channels_) {
-            if (ch.state == 1 && SourceState(ch) == AL_PLAYING) alSourcePause(ch.source);
+            if (ch.state == 1 && ch.fade == Fade::None && SourceState(ch) == AL_PLAYING) FadeOut(ch, Fade::Suspend);
         }
+        if (loopback_) return 0;
+        const auto until = std::chrono::steady_clock::now() + kLongestSuspendFade;
+        while (fading_ && !FadesMixed() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EndFades();
         return 0;
     }
 
     int Resume() override {
         if (!Live()) return 0;
         for (auto& ch : channels_) {
-            if (ch.state == 1 && SourceState(ch) == AL_PAUSED) alSourcePlay(ch.source);
+            if (ch.state != 1) continue;
+            if (ch.fade == Fade::Suspend) {
+                CancelFade(ch);
+            } else if (SourceState(ch) == AL_PAUSED) {
+                alSourcePlay(ch.source);
+            }
         }
         return 0;
     }
@@ -198,6 +231,8 @@ public:
         if (Live()) {
             Source(ch);
             alSourceStop(ch.source);
+            // A play cuts the old sound at once, a fading one too.
+            if (ch.fade != Fade::None) CancelFade(ch);
             alSourcei(ch.source, AL_BUFFER, sample ? static_cast<ALint>(sample->Buffer()) : 0);
             alSourcei(ch.source, AL_LOOPING, flags ? AL_TRUE : AL_FALSE);
             alSourcePlay(ch.source);
@@ -213,7 +248,7 @@ public:
         if (!ValidChannel(channel)) return 0;
         gxtkChannel& ch = channels_[channel];
         if (ch.state != 0) {
-            if (Live() && ch.source) alSourceStop(ch.source);
+            if (Live() && ch.source) FadeOut(ch, Fade::Stop);
             ch.state = 0;
         }
         return 0;
@@ -227,16 +262,24 @@ public:
             ch.state = 0;
             return 0;
         }
-        if (Live() && ch.source) alSourcePause(ch.source);
+        if (Live() && ch.source) FadeOut(ch, Fade::Pause);
         ch.state = 2;
         return 0;
     }
 
+    // The wave goes on from where it paused. A channel still fading out comes back
+    // up without stopping; one that paused comes in from the silence it faded to.
     int ResumeChannel(int channel) override {
         if (!ValidChannel(channel)) return 0;
         gxtkChannel& ch = channels_[channel];
         if (ch.state != 2) return 0;
-        if (Live() && ch.source) alSourcePlay(ch.source);
+        if (Live() && ch.source) {
+            if (ch.fade == Fade::Pause) {
+                CancelFade(ch);
+            } else {
+                alSourcePlay(ch.source);
+            }
+        }
         ch.state = 1;
         return 0;
     }
@@ -252,8 +295,9 @@ public:
         if (!ValidChannel(channel)) return 0;
         gxtkChannel& ch = channels_[channel];
         if (!Live() || (ch.source && ch.gain == volume)) return 0;
-        alSourcef(Source(ch), AL_GAIN, volume);
+        Source(ch);
         ch.gain = volume;
+        if (ch.fade == Fade::None) alSourcef(ch.source, AL_GAIN, volume);
         return 0;
     }
 
@@ -274,9 +318,17 @@ public:
         return 0;
     }
 
+    // Ends the fades that have been mixed: on a loopback device every fade asked
+    // for before a render is mixed by it; a live device counts periods.
+    void Settle() {
+        if (fading_ && (loopback_ || FadesMixed())) EndFades();
+    }
+
 private:
     bool MakeCurrent() {
-        return alcGetCurrentContext() == context_ || alcMakeContextCurrent(context_);
+        if (alcGetCurrentContext() != context_ && !alcMakeContextCurrent(context_)) return false;
+        if (fading_ && !loopback_ && FadesMixed()) EndFades();
+        return true;
     }
 
     ALuint Source(gxtkChannel& ch) {
@@ -287,6 +339,54 @@ private:
             if (resampler_ >= 0) alSourcei(ch.source, AL_SOURCE_RESAMPLER_SOFT, resampler_);
         }
         return ch.source;
+    }
+
+    // The device's clock: nanoseconds of sound mixed so far; 0 without the extension.
+    ALCint64SOFT Clock() {
+        ALCint64SOFT ns = 0;
+        if (clock_) clock_(device_, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
+        return ns;
+    }
+
+    void FadeOut(gxtkChannel& ch, Fade then) {
+        if (ch.fade == Fade::None) alSourcef(ch.source, AL_GAIN, 0.0f);
+        ch.fade = then;
+        if (!loopback_) {
+            // The period being mixed now may have read the gain already: the fade
+            // is over once two more periods have been mixed.
+            fadeAsked_ = std::chrono::steady_clock::now();
+            fadeClock_ = Clock();
+        }
+        fading_ = true;
+    }
+
+    void CancelFade(gxtkChannel& ch) {
+        ch.fade = Fade::None;
+        alSourcef(ch.source, AL_GAIN, ch.gain);
+    }
+
+    bool FadesMixed() {
+        const auto twoPeriods = 2 * period_;
+        if (std::chrono::steady_clock::now() - fadeAsked_ < twoPeriods) return false;
+        return !clock_ || Clock() - fadeClock_ >= twoPeriods.count();
+    }
+
+    void EndFade(gxtkChannel& ch) {
+        if (ch.fade == Fade::Stop) {
+            alSourceStop(ch.source);
+        } else {
+            alSourcePause(ch.source);
+        }
+        // The paused voice keeps the silence it faded to and ramps up from it
+        // when played again; a stopped one starts afresh at the gain.
+        CancelFade(ch);
+    }
+
+    void EndFades() {
+        fading_ = false;
+        for (auto& ch : channels_) {
+            if (ch.fade != Fade::None) EndFade(ch);
+        }
     }
 
     ALint SourceState(const gxtkChannel& ch) {
@@ -322,6 +422,13 @@ private:
     int serial_;
     gxtkChannel channels_[33];
     int resampler_ = -1;
+    // Fades of a live device: one mixing period (as the device reports it), when
+    // the last fade was asked for, and the device's clock then.
+    std::chrono::nanoseconds period_{std::chrono::milliseconds(25)};
+    std::chrono::steady_clock::time_point fadeAsked_;
+    ALCint64SOFT fadeClock_ = 0;
+    bool fading_ = false;
+    LPALCGETINTEGER64VSOFT clock_ = nullptr;
 };
 
 void CloseOpenDevices() {
@@ -389,4 +496,5 @@ void RenderLoopback(gxtkAudio* device, int16_t* out, int frames) {
         return;
     }
     render(al->Device(), out, frames);
+    if (frames > 0) al->Settle();
 }

@@ -69,14 +69,41 @@ TEST_F(SoundTest, AnOctaveUpDoublesTheFrequency) {
     EXPECT_NEAR(high / low, 2.0, 0.01);
 }
 
-TEST_F(SoundTest, NoteOffSilencesItsChannel) {
+TEST_F(SoundTest, NoteOffFadesItsChannelOutWithinTheTick) {
     SetInstrument(1, kBass);
     SetRow(1, 0, "y", "9", 1, 2);
     SetRow(1, 1, "<", "0", 0, 2);
     const auto x = Play(16);
-    EXPECT_GT(Rms(x, 6 * kBlock, 4 * kBlock), 0.05f);
-    // A few milliseconds for the mixer's declick, then nothing.
-    EXPECT_LT(Rms(x, 10 * kBlock + 240, 5 * kBlock), 1e-4f);
+    const float steady = Rms(x, 6 * kBlock, 4 * kBlock);
+    EXPECT_GT(steady, 0.05f);
+    // The note-off is read on update 11: its 20 ms fade the wave out, then nothing.
+    EXPECT_GT(Rms(x, 10 * kBlock, kBlock), steady / 4);
+    EXPECT_LT(Rms(x, 11 * kBlock, 5 * kBlock), 1e-4f);
+}
+
+// A triangle note played from silence and ended by a note-off: its first samples
+// and its fade-out step no further than the wave itself does while it sounds.
+TEST_F(SoundTest, TriangleNotesStartAndStopWithoutAClick) {
+    struct Note {
+        const char* key;
+        int octave;
+        const char* name;
+    };
+    for (Note n : {Note{"y", 0, "C-0"}, Note{"y", 2, "C-2"}, Note{"q", 3, "C-4"}, Note{"p", 3, "E-5"}}) {
+        e = MakeFreshEngine();
+        e->spd = 6;
+        SetInstrument(1, kBass);
+        SetRow(1, 0, n.key, "9", 1, n.octave);
+        SetRow(1, 2, "<", "0", 0, n.octave);
+        const auto x = Play(24);
+        // Row 0 is read on update 7 (block 6), the note-off on update 19 (block 18).
+        const float steady = LargestStep(x, 8 * kBlock, 8 * kBlock);
+        EXPECT_GT(steady, 0.0005f) << n.name;
+        EXPECT_LT(Peak(x, 0, 6 * kBlock), 1e-3f) << n.name << ": silence before the note";
+        EXPECT_LE(LargestStep(x, 6 * kBlock, kBlock), 2 * steady) << n.name << " start";
+        EXPECT_LE(LargestStep(x, 17 * kBlock, 3 * kBlock), 2 * steady) << n.name << " note-off";
+        EXPECT_LT(Peak(x, 19 * kBlock, 5 * kBlock), 1e-3f) << n.name << ": silence after";
+    }
 }
 
 // Volume digits above 9 are heard: F is 15/9 of 9.
