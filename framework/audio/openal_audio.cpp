@@ -12,6 +12,7 @@
 
 #include "framework/audio/audio_data.h"
 #include "framework/audio/audio_device.h"
+#include "framework/audio/openal_period.h"
 #include "framework/audio/openal_resampler.h"
 #include "framework/audio/recording_audio.h"
 #include "runtime/error.h"
@@ -21,6 +22,11 @@ namespace {
 // The loudest level a channel is given (volume digit F, 15/9). The waveforms'
 // headroom is sized for it, so anything louder is held there rather than clipped.
 constexpr float kMaxChannelGain = 15.0f / 9.0f;
+
+// The live device mixes in periods of this many frames, this many at a time
+// (about 16 ms of buffer), unless the user's own configuration sets the period.
+constexpr int kPeriodFrames = 256;
+constexpr int kPeriods = 3;
 
 // Longest wait in Suspend for the fade-out to be mixed before the device pauses.
 constexpr auto kLongestSuspendFade = std::chrono::milliseconds(200);
@@ -124,6 +130,11 @@ public:
             if (alcIsExtensionPresent(device_, "ALC_SOFT_device_clock")) {
                 clock_ = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device_, "alcGetInteger64vSOFT"));
             }
+            if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
+                pauseDevice_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, "alcDevicePauseSOFT"));
+                resumeDevice_ =
+                    reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
+            }
         }
     }
 
@@ -169,23 +180,32 @@ public:
     ALCdevice* Device() const { return device_; }
     bool Loopback() const { return loopback_; }
 
-    // The playing channels fade out and pause.
+    // The playing channels fade out and pause; a live device then pauses as a whole
+    // (its mixing stops) once the fade has been mixed.
     int Suspend() override {
         if (!Live()) return 0;
         for (auto& ch : channels_) {
             if (ch.state == 1 && ch.fade == Fade::None && SourceState(ch) == AL_PLAYING) FadeOut(ch, Fade::Suspend);
         }
-        if (loopback_) return 0;
+        if (loopback_ || devicePaused_) return 0;
         const auto until = std::chrono::steady_clock::now() + kLongestSuspendFade;
         while (fading_ && !FadesMixed() && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EndFades();
+        if (pauseDevice_ && resumeDevice_) {
+            pauseDevice_(device_);
+            devicePaused_ = true;
+        }
         return 0;
     }
 
     int Resume() override {
         if (!Live()) return 0;
+        if (devicePaused_ && resumeDevice_) {
+            resumeDevice_(device_);
+            devicePaused_ = false;
+        }
         for (auto& ch : channels_) {
             if (ch.state != 1) continue;
             if (ch.fade == Fade::Suspend) {
@@ -351,6 +371,10 @@ private:
     void FadeOut(gxtkChannel& ch, Fade then) {
         if (ch.fade == Fade::None) alSourcef(ch.source, AL_GAIN, 0.0f);
         ch.fade = then;
+        if (!loopback_ && devicePaused_) {
+            EndFade(ch);  // nothing is mixed while the device is paused
+            return;
+        }
         if (!loopback_) {
             // The period being mixed now may have read the gain already: the fade
             // is over once two more periods have been mixed.
@@ -429,6 +453,9 @@ private:
     ALCint64SOFT fadeClock_ = 0;
     bool fading_ = false;
     LPALCGETINTEGER64VSOFT clock_ = nullptr;
+    LPALCDEVICEPAUSESOFT pauseDevice_ = nullptr;
+    LPALCDEVICERESUMESOFT resumeDevice_ = nullptr;
+    bool devicePaused_ = false;
 };
 
 void CloseOpenDevices() {
@@ -465,7 +492,15 @@ int gxtkAudio::PlayMusic(const String& path, int flags) {
 }
 
 gxtkAudio* NewOpenAlAudio() {
-    return new OpenAlAudio(alcOpenDevice(nullptr), nullptr);
+    // Asked for before the library first reads its configuration (once per run).
+    static const bool shortPeriods = RequestShortPeriods(kPeriodFrames, kPeriods);
+    ALCdevice* device = alcOpenDevice(nullptr);
+    // Later libraries also take the period as a refresh rate; ours reads it from
+    // the configuration above.
+    ALCint frequency = 0;
+    if (device) alcGetIntegerv(device, ALC_FREQUENCY, 1, &frequency);
+    const ALCint attributes[] = {ALC_REFRESH, (frequency + kPeriodFrames - 1) / kPeriodFrames, 0};
+    return new OpenAlAudio(device, shortPeriods && frequency > 0 ? attributes : nullptr);
 }
 
 gxtkAudio* NewLoopbackAudio(int frequency) {
