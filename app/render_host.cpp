@@ -41,6 +41,20 @@ void HeadlessHost::Step(App& app, std::vector<int16_t>& out) {
     Mix(out.data() + at, kFramesPerUpdate);
 }
 
+void FadeOut(int16_t* out, int frames) {
+    if (frames < 2) {
+        std::fill(out, out + 2 * std::max(frames, 0), int16_t{0});
+        return;
+    }
+    for (int k = 0; k < frames; ++k) {
+        const int32_t left = frames - 1 - k;  // of frames - 1
+        for (int c = 0; c < 2; ++c) {
+            int16_t& v = out[2 * k + c];
+            v = static_cast<int16_t>(int32_t{v} * left / (frames - 1));
+        }
+    }
+}
+
 namespace {
 
 void Put16(unsigned char* p, uint32_t v) {

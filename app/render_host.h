@@ -43,6 +43,9 @@ private:
     gxtkAudio* audio_ = nullptr;
 };
 
+// Scales frames of interleaved stereo down linearly, from as they are at the first
+// to silence at the last: a render that ends mid-note ends without a click.
+void FadeOut(int16_t* out, int frames);
 
 // A 16-bit stereo PCM WAV file written as it grows; the header's sizes are
 // filled in by Close.

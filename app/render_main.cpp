@@ -143,6 +143,8 @@ int main(int argc, char** argv) {
     for (long update = 1; ok && update < total; ++update) {
         block.clear();
         host.Step(engine, block);
+        // The song is cut wherever its last update leaves it: that update fades out.
+        if (update == total - 1) FadeOut(block.data(), HeadlessHost::kFramesPerUpdate);
         ok = wav.Write(block.data(), HeadlessHost::kFramesPerUpdate);
         progress.Update(update + 1);
     }

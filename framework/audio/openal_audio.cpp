@@ -4,16 +4,32 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "framework/audio/audio_data.h"
 #include "framework/audio/audio_device.h"
+#include "framework/audio/openal_period.h"
+#include "framework/audio/openal_resampler.h"
 #include "framework/audio/recording_audio.h"
 #include "runtime/error.h"
 
 namespace {
+
+// The loudest level a channel is given (volume digit F, 15/9). The waveforms'
+// headroom is sized for it, so anything louder is held there rather than clipped.
+constexpr float kMaxChannelGain = 15.0f / 9.0f;
+
+// The live device mixes in periods of this many frames, this many at a time
+// (about 16 ms of buffer), unless the user's own configuration sets the period.
+constexpr int kPeriodFrames = 256;
+constexpr int kPeriods = 3;
+
+// Longest wait in Suspend for the fade-out to be mixed before the device pauses.
+constexpr auto kLongestSuspendFade = std::chrono::milliseconds(200);
 
 // Buffers of discarded samples wait here until no source holds them. Each keeps
 // the serial of the device that made it: buffer names are per device, so a
@@ -62,16 +78,24 @@ bool ValidChannel(int channel) {
     return channel >= 0 && channel < 33;
 }
 
+// What a channel fading out does once its fade has been mixed.
+enum class Fade { None, Pause, Stop, Suspend };
+
 struct gxtkChannel {
     ALuint source = 0;
     gxtkSample* sample = nullptr;
     int flags = 0;
     int state = 0;  // 0 stopped, 1 playing, 2 paused
-    // The values last given to the source (a new source starts at 1 and 1). The
+    // The values last given to the channel (a new source starts at 1 and 1). The
     // tracker sets every voice's level and rate each tick; setting an unchanged
     // value still costs the audio layer a property update, so it is skipped.
     float gain = 1.0f;
     float pitch = 1.0f;
+    // Pausing or stopping a source cuts its wave wherever it is, which clicks.
+    // Instead the source keeps playing while its gain goes to 0 (the mixer ramps
+    // a gain change over the next period it mixes), and is paused or stopped once
+    // that period has been mixed. Meanwhile the channel's gain is only recorded.
+    Fade fade = Fade::None;
 };
 
 class OpenAlAudio : public gxtkAudio {
@@ -98,6 +122,20 @@ public:
         }
         // Position only pans: there is no distance model.
         alDistanceModel(AL_NONE);
+        resampler_ = BestResampler();
+        if (!loopback_) {
+            ALCint refresh = 0;
+            alcGetIntegerv(device_, ALC_REFRESH, 1, &refresh);
+            if (refresh > 0) period_ = std::chrono::nanoseconds(1000000000LL / refresh);
+            if (alcIsExtensionPresent(device_, "ALC_SOFT_device_clock")) {
+                clock_ = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device_, "alcGetInteger64vSOFT"));
+            }
+            if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
+                pauseDevice_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, "alcDevicePauseSOFT"));
+                resumeDevice_ =
+                    reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
+            }
+        }
     }
 
     // The program keeps its device to the end; tools and tests release theirs.
@@ -142,18 +180,39 @@ public:
     ALCdevice* Device() const { return device_; }
     bool Loopback() const { return loopback_; }
 
+    // The playing channels fade out and pause; a live device then pauses as a whole
+    // (its mixing stops) once the fade has been mixed.
     int Suspend() override {
         if (!Live()) return 0;
         for (auto& ch : channels_) {
-            if (ch.state == 1 && SourceState(ch) == AL_PLAYING) alSourcePause(ch.source);
+            if (ch.state == 1 && ch.fade == Fade::None && SourceState(ch) == AL_PLAYING) FadeOut(ch, Fade::Suspend);
+        }
+        if (loopback_ || devicePaused_) return 0;
+        const auto until = std::chrono::steady_clock::now() + kLongestSuspendFade;
+        while (fading_ && !FadesMixed() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EndFades();
+        if (pauseDevice_ && resumeDevice_) {
+            pauseDevice_(device_);
+            devicePaused_ = true;
         }
         return 0;
     }
 
     int Resume() override {
         if (!Live()) return 0;
+        if (devicePaused_ && resumeDevice_) {
+            resumeDevice_(device_);
+            devicePaused_ = false;
+        }
         for (auto& ch : channels_) {
-            if (ch.state == 1 && SourceState(ch) == AL_PAUSED) alSourcePlay(ch.source);
+            if (ch.state != 1) continue;
+            if (ch.fade == Fade::Suspend) {
+                CancelFade(ch);
+            } else if (SourceState(ch) == AL_PAUSED) {
+                alSourcePlay(ch.source);
+            }
         }
         return 0;
     }
@@ -192,6 +251,8 @@ public:
         if (Live()) {
             Source(ch);
             alSourceStop(ch.source);
+            // A play cuts the old sound at once, a fading one too.
+            if (ch.fade != Fade::None) CancelFade(ch);
             alSourcei(ch.source, AL_BUFFER, sample ? static_cast<ALint>(sample->Buffer()) : 0);
             alSourcei(ch.source, AL_LOOPING, flags ? AL_TRUE : AL_FALSE);
             alSourcePlay(ch.source);
@@ -207,7 +268,7 @@ public:
         if (!ValidChannel(channel)) return 0;
         gxtkChannel& ch = channels_[channel];
         if (ch.state != 0) {
-            if (Live() && ch.source) alSourceStop(ch.source);
+            if (Live() && ch.source) FadeOut(ch, Fade::Stop);
             ch.state = 0;
         }
         return 0;
@@ -221,16 +282,24 @@ public:
             ch.state = 0;
             return 0;
         }
-        if (Live() && ch.source) alSourcePause(ch.source);
+        if (Live() && ch.source) FadeOut(ch, Fade::Pause);
         ch.state = 2;
         return 0;
     }
 
+    // The wave goes on from where it paused. A channel still fading out comes back
+    // up without stopping; one that paused comes in from the silence it faded to.
     int ResumeChannel(int channel) override {
         if (!ValidChannel(channel)) return 0;
         gxtkChannel& ch = channels_[channel];
         if (ch.state != 2) return 0;
-        if (Live() && ch.source) alSourcePlay(ch.source);
+        if (Live() && ch.source) {
+            if (ch.fade == Fade::Pause) {
+                CancelFade(ch);
+            } else {
+                alSourcePlay(ch.source);
+            }
+        }
         ch.state = 1;
         return 0;
     }
@@ -246,8 +315,9 @@ public:
         if (!ValidChannel(channel)) return 0;
         gxtkChannel& ch = channels_[channel];
         if (!Live() || (ch.source && ch.gain == volume)) return 0;
-        alSourcef(Source(ch), AL_GAIN, volume);
+        Source(ch);
         ch.gain = volume;
+        if (ch.fade == Fade::None) alSourcef(ch.source, AL_GAIN, volume);
         return 0;
     }
 
@@ -268,14 +338,79 @@ public:
         return 0;
     }
 
+    // Ends the fades that have been mixed: on a loopback device every fade asked
+    // for before a render is mixed by it; a live device counts periods.
+    void Settle() {
+        if (fading_ && (loopback_ || FadesMixed())) EndFades();
+    }
+
 private:
     bool MakeCurrent() {
-        return alcGetCurrentContext() == context_ || alcMakeContextCurrent(context_);
+        if (alcGetCurrentContext() != context_ && !alcMakeContextCurrent(context_)) return false;
+        if (fading_ && !loopback_ && FadesMixed()) EndFades();
+        return true;
     }
 
     ALuint Source(gxtkChannel& ch) {
-        if (!ch.source) alGenSources(1, &ch.source);
+        if (!ch.source) {
+            alGenSources(1, &ch.source);
+            // Levels above 1 (volume digits A to F) are heard as such.
+            alSourcef(ch.source, AL_MAX_GAIN, kMaxChannelGain);
+            if (resampler_ >= 0) alSourcei(ch.source, AL_SOURCE_RESAMPLER_SOFT, resampler_);
+        }
         return ch.source;
+    }
+
+    // The device's clock: nanoseconds of sound mixed so far; 0 without the extension.
+    ALCint64SOFT Clock() {
+        ALCint64SOFT ns = 0;
+        if (clock_) clock_(device_, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
+        return ns;
+    }
+
+    void FadeOut(gxtkChannel& ch, Fade then) {
+        if (ch.fade == Fade::None) alSourcef(ch.source, AL_GAIN, 0.0f);
+        ch.fade = then;
+        if (!loopback_ && devicePaused_) {
+            EndFade(ch);  // nothing is mixed while the device is paused
+            return;
+        }
+        if (!loopback_) {
+            // The period being mixed now may have read the gain already: the fade
+            // is over once two more periods have been mixed.
+            fadeAsked_ = std::chrono::steady_clock::now();
+            fadeClock_ = Clock();
+        }
+        fading_ = true;
+    }
+
+    void CancelFade(gxtkChannel& ch) {
+        ch.fade = Fade::None;
+        alSourcef(ch.source, AL_GAIN, ch.gain);
+    }
+
+    bool FadesMixed() {
+        const auto twoPeriods = 2 * period_;
+        if (std::chrono::steady_clock::now() - fadeAsked_ < twoPeriods) return false;
+        return !clock_ || Clock() - fadeClock_ >= twoPeriods.count();
+    }
+
+    void EndFade(gxtkChannel& ch) {
+        if (ch.fade == Fade::Stop) {
+            alSourceStop(ch.source);
+        } else {
+            alSourcePause(ch.source);
+        }
+        // The paused voice keeps the silence it faded to and ramps up from it
+        // when played again; a stopped one starts afresh at the gain.
+        CancelFade(ch);
+    }
+
+    void EndFades() {
+        fading_ = false;
+        for (auto& ch : channels_) {
+            if (ch.fade != Fade::None) EndFade(ch);
+        }
     }
 
     ALint SourceState(const gxtkChannel& ch) {
@@ -310,6 +445,17 @@ private:
     bool loopback_;
     int serial_;
     gxtkChannel channels_[33];
+    int resampler_ = -1;
+    // Fades of a live device: one mixing period (as the device reports it), when
+    // the last fade was asked for, and the device's clock then.
+    std::chrono::nanoseconds period_{std::chrono::milliseconds(25)};
+    std::chrono::steady_clock::time_point fadeAsked_;
+    ALCint64SOFT fadeClock_ = 0;
+    bool fading_ = false;
+    LPALCGETINTEGER64VSOFT clock_ = nullptr;
+    LPALCDEVICEPAUSESOFT pauseDevice_ = nullptr;
+    LPALCDEVICERESUMESOFT resumeDevice_ = nullptr;
+    bool devicePaused_ = false;
 };
 
 void CloseOpenDevices() {
@@ -346,7 +492,15 @@ int gxtkAudio::PlayMusic(const String& path, int flags) {
 }
 
 gxtkAudio* NewOpenAlAudio() {
-    return new OpenAlAudio(alcOpenDevice(nullptr), nullptr);
+    // Asked for before the library first reads its configuration (once per run).
+    static const bool shortPeriods = RequestShortPeriods(kPeriodFrames, kPeriods);
+    ALCdevice* device = alcOpenDevice(nullptr);
+    // Later libraries also take the period as a refresh rate; ours reads it from
+    // the configuration above.
+    ALCint frequency = 0;
+    if (device) alcGetIntegerv(device, ALC_FREQUENCY, 1, &frequency);
+    const ALCint attributes[] = {ALC_REFRESH, (frequency + kPeriodFrames - 1) / kPeriodFrames, 0};
+    return new OpenAlAudio(device, shortPeriods && frequency > 0 ? attributes : nullptr);
 }
 
 gxtkAudio* NewLoopbackAudio(int frequency) {
@@ -377,4 +531,5 @@ void RenderLoopback(gxtkAudio* device, int16_t* out, int frames) {
         return;
     }
     render(al->Device(), out, frames);
+    if (frames > 0) al->Settle();
 }

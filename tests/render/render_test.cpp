@@ -78,6 +78,18 @@ TEST_F(RenderTest, RendersTheLeadInAndEveryLoopAsTheSameBytesEachTime) {
     }
     EXPECT_GT(std::sqrt(sum / (data / 2)), 0.02) << "the song is heard";
 
+    // The song still sounds in its last update, which fades out to silence.
+    auto sample = [&](size_t frameFromEnd, int side) {
+        const size_t at = bytes.size() - 4 * frameFromEnd + 2 * static_cast<size_t>(side);
+        return std::abs(static_cast<int16_t>(bytes[at] | bytes[at + 1] << 8)) / 32768.0;
+    };
+    double before = 0, tail = 0;
+    for (size_t k = 961; k <= 1920; ++k) before = std::max({before, sample(k, 0), sample(k, 1)});
+    for (size_t k = 1; k <= 48; ++k) tail = std::max({tail, sample(k, 0), sample(k, 1)});
+    EXPECT_GT(before, 0.05);
+    EXPECT_LT(tail, before / 20);
+    EXPECT_EQ(sample(1, 0) + sample(1, 1), 0.0);
+
     const fs::path again = dir / "again.wav";
     ASSERT_EQ(Render("--loops 2 '" + kSong + "' '" + again.string() + "'").status, 0);
     EXPECT_TRUE(Bytes(again) == bytes);

@@ -9,6 +9,7 @@
 #include "framework/input/keycodes.h"
 #include "tests/support/fresh_engine.h"
 #include "tests/support/song_edit.h"
+#include "tests/support/spectrum.h"
 #include "tracker/codec.h"
 
 namespace {
@@ -40,12 +41,6 @@ protected:
     std::unique_ptr<SoundEngine> e = MakeFreshEngine();
 };
 
-float Rms(const std::vector<float>& x, size_t from, size_t count) {
-    double sum = 0;
-    for (size_t k = from; k < from + count; ++k) sum += double(x[k]) * x[k];
-    return static_cast<float>(std::sqrt(sum / count));
-}
-
 // Frequency from rising zero crossings, timed between the first and the last.
 double Frequency(const std::vector<float>& x, size_t from, size_t count) {
     long first = -1, last = -1, crossings = 0;
@@ -74,14 +69,77 @@ TEST_F(SoundTest, AnOctaveUpDoublesTheFrequency) {
     EXPECT_NEAR(high / low, 2.0, 0.01);
 }
 
-TEST_F(SoundTest, NoteOffSilencesItsChannel) {
+TEST_F(SoundTest, NoteOffFadesItsChannelOutWithinTheTick) {
     SetInstrument(1, kBass);
     SetRow(1, 0, "y", "9", 1, 2);
     SetRow(1, 1, "<", "0", 0, 2);
     const auto x = Play(16);
-    EXPECT_GT(Rms(x, 6 * kBlock, 4 * kBlock), 0.05f);
-    // A few milliseconds for the mixer's declick, then nothing.
-    EXPECT_LT(Rms(x, 10 * kBlock + 240, 5 * kBlock), 1e-4f);
+    const float steady = Rms(x, 6 * kBlock, 4 * kBlock);
+    EXPECT_GT(steady, 0.05f);
+    // The note-off is read on update 11: its 20 ms fade the wave out, then nothing.
+    EXPECT_GT(Rms(x, 10 * kBlock, kBlock), steady / 4);
+    EXPECT_LT(Rms(x, 11 * kBlock, 5 * kBlock), 1e-4f);
+}
+
+// A triangle note played from silence and ended by a note-off: its first samples
+// and its fade-out step no further than the wave itself does while it sounds.
+TEST_F(SoundTest, TriangleNotesStartAndStopWithoutAClick) {
+    struct Note {
+        const char* key;
+        int octave;
+        const char* name;
+    };
+    for (Note n : {Note{"y", 0, "C-0"}, Note{"y", 2, "C-2"}, Note{"q", 3, "C-4"}, Note{"p", 3, "E-5"}}) {
+        e = MakeFreshEngine();
+        e->spd = 6;
+        SetInstrument(1, kBass);
+        SetRow(1, 0, n.key, "9", 1, n.octave);
+        SetRow(1, 2, "<", "0", 0, n.octave);
+        const auto x = Play(24);
+        // Row 0 is read on update 7 (block 6), the note-off on update 19 (block 18).
+        const float steady = LargestStep(x, 8 * kBlock, 8 * kBlock);
+        EXPECT_GT(steady, 0.0005f) << n.name;
+        EXPECT_LT(Peak(x, 0, 6 * kBlock), 1e-3f) << n.name << ": silence before the note";
+        EXPECT_LE(LargestStep(x, 6 * kBlock, kBlock), 2 * steady) << n.name << " start";
+        EXPECT_LE(LargestStep(x, 17 * kBlock, 3 * kBlock), 2 * steady) << n.name << " note-off";
+        EXPECT_LT(Peak(x, 19 * kBlock, 5 * kBlock), 1e-3f) << n.name << ": silence after";
+    }
+}
+
+// Volume digits above 9 are heard: F is 15/9 of 9.
+TEST_F(SoundTest, VolumeFIsFifteenNinthsOfNine) {
+    for (int wav : {1, 4}) {
+        float level[2];
+        for (int loud = 0; loud < 2; ++loud) {
+            e = MakeFreshEngine();
+            e->spd = 6;
+            SetInstrument(1, {wav, 0, 0, 0, 255, 1, 0, 0});
+            SetRow(1, 0, "y", loud ? "F" : "9", 1, 2);
+            level[loud] = Rms(Play(16), 8 * kBlock, 8 * kBlock);
+        }
+        EXPECT_NEAR(level[1] / level[0], 15.0 / 9.0, 0.01) << "WAV " << wav;
+    }
+}
+
+// The loudest mix: all four channels at F on one note, started together, so the
+// channels' waves coincide; with detune a pair drifts through every relative
+// phase, and its two voices' peaks meet. Nothing reaches full scale.
+TEST_F(SoundTest, FourChannelsAtFInPhaseStayBelowFullScale) {
+    for (int wav = 1; wav <= 6; ++wav) {
+        for (int pwm : {0, 15}) {
+            if (wav > 3 && pwm != 0) continue;  // no partner voice
+            for (int octave : {0, 3}) {
+                e = MakeFreshEngine();
+                e->spd = 6;
+                SetInstrument(1, {wav, pwm, 0, 0, 255, 1, 0, 0});
+                for (int n = 1; n <= 4; ++n) SetRow(n, 0, octave ? "q" : "y", "F", 1, octave);
+                const auto x = Play(6 + 60);  // 1.2 s: a detuned pair drifts through its phases
+                const float peak = Peak(x, 6 * kBlock, 60 * kBlock);
+                EXPECT_GT(peak, 0.3f) << "WAV " << wav << " PWM " << pwm << " octave " << octave;
+                EXPECT_LT(peak, 32767.0f / 32768) << "WAV " << wav << " PWM " << pwm << " octave " << octave;
+            }
+        }
+    }
 }
 
 TEST_F(SoundTest, EnvelopeOfLengthOneDiesOnItsEighthTick) {

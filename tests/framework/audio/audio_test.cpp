@@ -163,6 +163,12 @@ protected:
         for (int16_t v : s) sum += double(v) * v;
         return std::sqrt(sum / s.size());
     }
+    // The largest step between neighbouring samples of the left channel.
+    static int LargestStep(const std::vector<int16_t>& s) {
+        int step = 0;
+        for (size_t k = 2; k < s.size(); k += 2) step = std::max(step, std::abs(s[k] - s[k - 2]));
+        return step;
+    }
     // Frequency from the rising zero crossings of the left channel.
     static double Frequency(const std::vector<int16_t>& s) {
         int first = -1, last = -1, count = 0;
@@ -266,6 +272,55 @@ TEST_F(Loopback, SuspendAndResumeBringBackOnlyThePlayingChannels) {
     EXPECT_LT(Rms(Mix(2400)), 1.0);  // channel 3 stayed paused
 }
 
+// Pausing, stopping and suspending fade the wave out over the next mix instead of
+// cutting it; what comes back fades in where the wave was.
+TEST_F(Loopback, SilencingFadesOutOverTheNextMixAndComesBackWithoutAStep) {
+    enum Action { kPause, kStop, kSuspend };
+    for (Action action : {kPause, kStop, kSuspend}) {
+        SetChannelRate(1, 2.0f);
+        PlaySound(tone_, 1, 1);
+        Mix(2400);
+        const std::vector<int16_t> steady = Mix(4800);
+        const int largest = LargestStep(steady);
+        if (action == kPause) PauseChannel(1);
+        if (action == kStop) StopChannel(1);
+        if (action == kSuspend) device_->Suspend();
+        const std::vector<int16_t> fade = Mix(960);
+        EXPECT_LE(LargestStep(fade), 2 * largest) << action;
+        EXPECT_GT(Rms(fade), 1000) << action << ": the fade, not a cut";
+        EXPECT_LT(std::abs(fade[fade.size() - 2]), 100) << action;
+        EXPECT_LT(Rms(Mix(960)), 1.0) << action;
+
+        if (action == kPause) ResumeChannel(1);
+        if (action == kStop) ResumeChannel(1);  // stopped: nothing comes back
+        if (action == kSuspend) device_->Resume();
+        std::vector<int16_t> back = Mix(960);
+        if (action == kStop) {
+            EXPECT_LT(Rms(back), 1.0);
+            continue;
+        }
+        EXPECT_LE(LargestStep(back), largest * 2) << action;
+        EXPECT_GT(Rms(Mix(960)), 1000) << action;
+        StopChannel(1);
+        Mix(960);
+    }
+}
+
+TEST_F(Loopback, AFadingChannelKeepsLevelsForLaterAndAPlayCutsTheFadeShort) {
+    PlaySound(tone_, 1, 1);
+    Mix(2400);
+    const double full = Rms(Mix(4800));
+    PauseChannel(1);
+    SetChannelVolume(1, 0.5f);  // during the fade: heard after the resume
+    Mix(960);
+    ResumeChannel(1);
+    Mix(960);
+    EXPECT_NEAR(Rms(Mix(4800)) / full, 0.5, 0.03);
+    StopChannel(1);
+    PlaySound(tone_, 1, 1);  // at once, at its level: the fade is over
+    EXPECT_NEAR(Rms(Mix(4800)) / full, 0.5, 0.03);
+}
+
 TEST(AudioModule, WithoutADeviceNothingHappens) {
     SetAudioDevice(nullptr);
     EXPECT_EQ(LoadSound("tri_64.wav"), nullptr);
@@ -274,7 +329,7 @@ TEST(AudioModule, WithoutADeviceNothingHappens) {
     EXPECT_EQ(ChannelState(1), 0);
 }
 
-TEST(GeneratedWaveforms, SingleCyclesInTuneWithHeadroom) {
+TEST(GeneratedWaveforms, SingleCyclesInTuneThatStartAtZero) {
     // The build writes them into build/data, the tests' working directory.
     for (const char* name : {"ramp_64.wav", "ramp_b_64.wav", "ramp_c_64.wav", "saw_64.wav", "tri_64.wav"}) {
         AudioData data;
@@ -288,9 +343,12 @@ TEST(GeneratedWaveforms, SingleCyclesInTuneWithHeadroom) {
             const int v = static_cast<int16_t>(data.pcm[k] | (data.pcm[k + 1] << 8));
             peak = std::max(peak, std::abs(v));
         }
-        // Eight voices at level 15/9 would clip hard if each came near full scale.
-        EXPECT_GT(peak, 3000) << name;
+        // Levels are sized for four loud channels through the mixer (the sound
+        // tests check the mix); here only that they are neither silent nor huge.
+        EXPECT_GT(peak, 2000) << name;
         EXPECT_LT(peak, 11000) << name;
+        // A note starts without a step: at a zero crossing or the middle of an edge.
+        EXPECT_EQ(data.pcm[0] | (data.pcm[1] << 8), 0) << name;
     }
     AudioData noise;
     ASSERT_TRUE(LoadAudioData("data/fx2b.wav", noise));
