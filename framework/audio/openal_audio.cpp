@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,9 @@ constexpr int kPeriods = 3;
 
 // Longest wait in Suspend for the fade-out to be mixed before the device pauses.
 constexpr auto kLongestSuspendFade = std::chrono::milliseconds(200);
+
+// A live device with nothing to be heard for this long pauses its mixing.
+constexpr auto kIdleBeforePause = std::chrono::seconds(1);
 
 // Buffers of discarded samples wait here until no source holds them. Each keeps
 // the serial of the device that made it: buffer names are per device, so a
@@ -205,6 +209,7 @@ public:
         if (devicePaused_ && resumeDevice_) {
             resumeDevice_(device_);
             devicePaused_ = false;
+            idlePaused_ = false;
         }
         for (auto& ch : channels_) {
             if (ch.state != 1) continue;
@@ -261,6 +266,7 @@ public:
         ch.sample = sample;
         ch.flags = flags;
         ch.state = 1;
+        WatchIdle();
         return 0;
     }
 
@@ -301,6 +307,7 @@ public:
             }
         }
         ch.state = 1;
+        WatchIdle();
         return 0;
     }
 
@@ -318,6 +325,7 @@ public:
         Source(ch);
         ch.gain = volume;
         if (ch.fade == Fade::None) alSourcef(ch.source, AL_GAIN, volume);
+        WatchIdle();
         return 0;
     }
 
@@ -348,7 +356,41 @@ private:
     bool MakeCurrent() {
         if (alcGetCurrentContext() != context_ && !alcMakeContextCurrent(context_)) return false;
         if (fading_ && !loopback_ && FadesMixed()) EndFades();
+        WatchIdle();
         return true;
+    }
+
+    // Nothing can be heard: no channel plays at a level above 0 and no fade is
+    // being mixed.
+    bool Silent() const {
+        if (fading_) return false;
+        for (const auto& ch : channels_) {
+            if (ch.state == 1 && ch.gain > 0) return false;
+        }
+        return true;
+    }
+
+    // An idle tracker (standby, voices silent) would keep the mixer waking every
+    // period for nothing: a live device pauses after a second of silence and
+    // resumes as soon as something is to be heard again.
+    void WatchIdle() {
+        if (loopback_ || devicePaused_ || !pauseDevice_ || !resumeDevice_) return;
+        if (!Silent()) {
+            silentSince_.reset();
+            if (idlePaused_) {
+                resumeDevice_(device_);
+                idlePaused_ = false;
+            }
+            return;
+        }
+        if (idlePaused_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (!silentSince_) {
+            silentSince_ = now;
+        } else if (now - *silentSince_ >= kIdleBeforePause) {
+            pauseDevice_(device_);
+            idlePaused_ = true;
+        }
     }
 
     ALuint Source(gxtkChannel& ch) {
@@ -371,7 +413,7 @@ private:
     void FadeOut(gxtkChannel& ch, Fade then) {
         if (ch.fade == Fade::None) alSourcef(ch.source, AL_GAIN, 0.0f);
         ch.fade = then;
-        if (!loopback_ && devicePaused_) {
+        if (!loopback_ && (devicePaused_ || idlePaused_)) {
             EndFade(ch);  // nothing is mixed while the device is paused
             return;
         }
@@ -456,6 +498,8 @@ private:
     LPALCDEVICEPAUSESOFT pauseDevice_ = nullptr;
     LPALCDEVICERESUMESOFT resumeDevice_ = nullptr;
     bool devicePaused_ = false;
+    bool idlePaused_ = false;  // paused by WatchIdle, not by Suspend
+    std::optional<std::chrono::steady_clock::time_point> silentSince_;
 };
 
 void CloseOpenDevices() {

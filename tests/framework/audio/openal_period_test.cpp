@@ -116,4 +116,50 @@ TEST_F(LiveDevice, SuspendPausesTheDeviceAndResumeRestartsIt) {
     EXPECT_EXIT(SuspendAndResume(), testing::ExitedWithCode(0), "^stood 1 ran 1 playing 1\n");
 }
 
+// Regression (with the short periods, the idle program's mixer woke hundreds of
+// times a second for nothing): with nothing to be heard for a second the device
+// stops mixing; a sound, or a level raised on a playing voice, starts it again.
+[[noreturn]] void IdleAndWake() {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    testing::internal::CaptureStdout();
+    gxtkAudio* audio = NewOpenAlAudio();
+    SetAudioDevice(audio);
+    Sound* tri = LoadSound(QT_BINARY_DIR "/data/tri_64.wav");
+    ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+    auto clock = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
+    auto now = [&] {
+        ALCint64SOFT ns = 0;
+        clock(device, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
+        return ns;
+    };
+    // What the tracker does every update: levels set, whether anything plays or not.
+    auto updates = [&](int count, float level) {
+        for (int k = 0; k < count; ++k) {
+            SetChannelVolume(1, level);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    updates(60, 1.0f);  // 1.2 s with nothing playing
+    const ALCint64SOFT idle = now();
+    updates(5, 1.0f);
+    const bool stoodIdle = now() == idle;
+    PlaySound(tri, 1, 1);
+    updates(5, 1.0f);
+    const bool ranForASound = now() > idle;
+    updates(60, 0.0f);  // the voice plays on, silent, as a faded note does
+    const ALCint64SOFT silent = now();
+    updates(5, 0.0f);
+    const bool stoodSilent = now() == silent;
+    updates(5, 0.5f);
+    const bool ranForALevel = now() > silent;
+    testing::internal::GetCapturedStdout();
+    std::fprintf(stderr, "idle %d sound %d silent %d level %d\n", stoodIdle, ranForASound, stoodSilent,
+                 ranForALevel);
+    std::exit(0);
+}
+
+TEST_F(LiveDevice, StopsMixingWhenNothingIsHeardAndStartsForTheNextSound) {
+    EXPECT_EXIT(IdleAndWake(), testing::ExitedWithCode(0), "^idle 1 sound 1 silent 1 level 1\n");
+}
+
 }  // namespace
