@@ -10,6 +10,10 @@ public:
     // which the host reaches it and hands that to the current game. A second App
     // is a runtime error.
     App();
+    // An application that no host runs, beside the one that the window shows (a
+    // headless render inside the tracker): it is not registered and has no delegate.
+    struct Detached {};
+    explicit App(Detached) {}
     virtual ~App() = default;
 
     virtual int OnCreate() { return 0; }

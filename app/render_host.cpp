@@ -1,22 +1,38 @@
 // The headless host and the WAV writer of the song renderer.
 #include "app/render_host.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "framework/audio/audio.h"
 #include "framework/audio/audio_device.h"
 #include "framework/input/input.h"
 
 HeadlessHost::HeadlessHost() : audio_(NewLoopbackAudio(kFrequency)) {
+    Bind();
+}
+
+void HeadlessHost::Bind() {
     SetAudioDevice(audio_);
     SetInputDevice(&input_);
+}
+
+DeviceScope::DeviceScope() : audio_(GetAudioDevice()), input_(GetInputDevice()) {}
+
+DeviceScope::~DeviceScope() {
+    SetAudioDevice(audio_);
+    SetInputDevice(input_);
 }
 
 HeadlessHost::~HeadlessHost() {
     if (GetInputDevice() == &input_) SetInputDevice(nullptr);
     if (GetAudioDevice() == audio_) SetAudioDevice(nullptr);
-    // The device is kept, as every device of the program is: its sources and
-    // buffers live until the process ends.
+    // A render's device goes with it (its sources and buffers too): the tracker
+    // may render many times in one run.
+    delete audio_;
 }
 
 void HeadlessHost::TapKey(int key) {
@@ -88,11 +104,32 @@ void FillHeader(unsigned char* h, int frequency, uint32_t dataBytes) {
 }  // namespace
 
 WavWriter::~WavWriter() {
-    if (file_) std::fclose(file_);
+    if (!file_) return;
+    std::fclose(file_);
+    if (!temp_.empty()) std::remove(temp_.c_str());
 }
 
-bool WavWriter::Open(const std::string& path, int frequency) {
-    file_ = std::fopen(path.c_str(), "wb");
+bool WavWriter::Open(const std::string& path, int frequency, bool replace) {
+    path_ = path;
+    temp_.clear();
+    if (replace) {
+        const size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+        const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+        std::string temp = folder + "/." + base + ".XXXXXX";
+        const int fd = mkstemp(temp.data());
+        if (fd < 0) return false;
+        fchmod(fd, 0644);
+        file_ = fdopen(fd, "wb");
+        if (!file_) {
+            close(fd);
+            std::remove(temp.c_str());
+            return false;
+        }
+        temp_ = temp;
+    } else {
+        file_ = std::fopen(path.c_str(), "wb");
+    }
     if (!file_) return false;
     data_bytes_ = 0;
     failed_ = false;
@@ -123,5 +160,10 @@ bool WavWriter::Close() {
     }
     if (std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;
+    if (!temp_.empty()) {
+        if (!failed_ && std::rename(temp_.c_str(), path_.c_str()) != 0) failed_ = true;
+        if (failed_) std::remove(temp_.c_str());
+        temp_.clear();
+    }
     return !failed_;
 }

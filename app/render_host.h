@@ -21,7 +21,10 @@ public:
     static constexpr int kFramesPerUpdate = kFrequency / 50;
 
     // Creates the loopback audio device and an input device and makes both current.
+    // The device is released with the host.
     HeadlessHost();
+    // Makes the host's two devices the current ones again.
+    void Bind();
     ~HeadlessHost();
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
@@ -43,6 +46,20 @@ private:
     gxtkAudio* audio_ = nullptr;
 };
 
+// Keeps the current audio and input devices and puts them back when it goes: a
+// headless render inside the tracker borrows the module's devices for a while.
+class DeviceScope {
+public:
+    DeviceScope();
+    ~DeviceScope();
+    DeviceScope(const DeviceScope&) = delete;
+    DeviceScope& operator=(const DeviceScope&) = delete;
+
+private:
+    gxtkAudio* audio_;
+    InputDevice* input_;
+};
+
 // Scales frames of interleaved stereo down linearly, from as they are at the first
 // to silence at the last: a render that ends mid-note ends without a click.
 void FadeOut(int16_t* out, int frames);
@@ -56,15 +73,19 @@ public:
     WavWriter(const WavWriter&) = delete;
     WavWriter& operator=(const WavWriter&) = delete;
 
-    // False when the file cannot be created.
-    bool Open(const std::string& path, int frequency);
+    // False when the file cannot be created. With replace, the file is written
+    // under a temporary name beside the path and renamed over it by a successful
+    // Close: a failed or unfinished file never takes the name.
+    bool Open(const std::string& path, int frequency, bool replace = false);
     // False on a write error.
     bool Write(const int16_t* samples, size_t frames);
-    // False when the file could not be completed.
+    // False when the file could not be completed (a replacing writer then
+    // removes its temporary file).
     bool Close();
 
 private:
     std::FILE* file_ = nullptr;
+    std::string path_, temp_;  // temp_ is empty unless replacing
     uint32_t data_bytes_ = 0;
     int frequency_ = 0;
     bool failed_ = false;

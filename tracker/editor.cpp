@@ -4,6 +4,7 @@
 
 #include "framework/input/input.h"
 #include "tracker/codec.h"
+#include "tracker/export.h"
 #include "tracker/filecmd.h"
 #include "tracker/panel.h"
 #include "tracker/screen.h"
@@ -224,6 +225,7 @@ void EditorCommands(EngineState& e) {
     }
     if (Command(KEY_F11, 441, 440, 6)) SaveCommand(e);
     if (Command(KEY_F12, 387, 440, 7)) LoadCommand(e);
+    ExportCommand(e);
 
     PreviewSounds(e);
     ColumnKeys(e);

@@ -16,28 +16,28 @@ String Filled(char16_t c) {
 }  // namespace
 
 int SoundEngine::OnCreate() {
-    // 1. images and font
     LoadScreenImages(*this);
+    CreateHeadless(*this);
+    SetUpdateRate(50);
+    return 0;
+}
 
-    // 2. waveforms
-    LoadWaveforms(*this);
-
+void CreateHeadless(SoundEngine& e) {
+    LoadWaveforms(e);
     // The blank tracks. The blank is built once and shared, which gives the same
     // strings as 8192 appends without the copying. The edit history starts here.
     const String blankNotes = Filled(u'.');
     const String blankValues = Filled(u'0');
     for (int n = 1; n <= kChannels; ++n) {
-        Track[n] = blankNotes;
-        VolumeTrack[n] = blankValues;
-        InstTrack[n] = blankValues;
-        OctaveTrack[n] = blankValues;
+        e.Track[n] = blankNotes;
+        e.VolumeTrack[n] = blankValues;
+        e.InstTrack[n] = blankValues;
+        e.OctaveTrack[n] = blankValues;
     }
-    SetUpdateRate(50);
-    EDIT_CHANNEL = 1;
-    Cursorpos = 1;
-    Patterns.fill(0);
-    StatusInfo = "Standby...";
-    return 0;
+    e.EDIT_CHANNEL = 1;
+    e.Cursorpos = 1;
+    e.Patterns.fill(0);
+    e.StatusInfo = "Standby...";
 }
 
 int SoundEngine::OnClose() {

@@ -6,6 +6,10 @@
 
 class SoundEngine : public App, public EngineState {
 public:
+    SoundEngine() = default;
+    // A second engine that no host runs: a headless render of a song.
+    explicit SoundEngine(Detached detached) : App(detached) {}
+
     int OnCreate() override;
     int OnUpdate() override;
     int OnRender() override;
@@ -13,3 +17,7 @@ public:
     // autosave first.
     int OnClose() override;
 };
+
+// The start-up of OnCreate without what only a window needs (images, font, the
+// update rate): the waveforms on the current audio device and the blank song.
+void CreateHeadless(SoundEngine& e);

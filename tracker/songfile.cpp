@@ -134,7 +134,10 @@ String LoadFile(EngineState& s, const String& name) {
 }
 
 String LoadFileAt(EngineState& s, const String& path) {
-    const String text = LoadFileString(path);
+    return LoadSongText(s, LoadFileString(path));
+}
+
+String LoadSongText(EngineState& s, const String& text) {
     // Nothing to read, something that is not a song, or a song cut short: keep the
     // song in memory rather than replace it with blanks or half of another.
     if (!IsWholeSong(text.View())) return "Loading Failed!";

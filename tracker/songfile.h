@@ -25,6 +25,9 @@ bool IsWholeSong(std::u16string_view text);
 // a failed load (no file, not a song, a song cut short) changes nothing.
 String LoadFile(EngineState& s, const String& name);
 
+// The same for the decoded text of a song file.
+String LoadSongText(EngineState& s, const String& text);
+
 // The same for the file at a path of the platform (or a "zorbit:" path), as the
 // song renderer reads songs from anywhere.
 String LoadFileAt(EngineState& s, const String& path);

@@ -6,12 +6,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "runtime/string.h"
 #include "tracker/history.h"
 
 class Image;
 class Sound;
+class SongRender;
 
 constexpr int kChannels = 4;
 constexpr int kRowsPerPattern = 32;
@@ -60,6 +62,10 @@ struct EngineState : Song {
     String CopyTrack, CopyVolumeTrack, CopyInstTrack, CopyOctaveTrack;
     String Lastgch;
     EditHistory History;
+
+    // The export running now (Ctrl+E), and the name of its file.
+    std::shared_ptr<SongRender> Export;
+    String ExportName;
 
     // Autosave (on in the tracker program; headless uses leave it off).
     bool Autosaving = false;

@@ -2,11 +2,15 @@
 // playing, and the playing tick while playing.
 #include "tracker/autosave.h"
 #include "tracker/editor.h"
+#include "tracker/export.h"
 #include "tracker/engine.h"
 #include "tracker/panel.h"
 #include "tracker/sequencer.h"
 
 int SoundEngine::OnUpdate() {
+    // While an export runs it takes the whole update: the song and the editor
+    // rest until it is done.
+    if (ExportStep(*this)) return 0;
     MuteToggles(*this);
     StopEditStep(*this);
     UndoButton(*this);

@@ -1,5 +1,6 @@
 // The song renderer as a program: its output file, its repeatability, and its
 // answers to bad arguments, songs it cannot read and outputs it cannot write.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,13 +99,17 @@ TEST_F(RenderTest, RendersTheLeadInAndEveryLoopAsTheSameBytesEachTime) {
 TEST_F(RenderTest, BadArgumentsGiveTheUsage) {
     const std::string out = (dir / "x.wav").string();
     const std::string song = "'" + kSong + "' ";
-    const std::vector<std::string> cases = {"", song, "a b c", "--loops " + song + out,
-                                            "--loops 0 " + song + out, "--loops x a b", "--loops -3 a b",
-                                            "--fast " + song + out};
+    const std::vector<std::string> cases = {
+        "", song, "a b c", "--loops " + song + out, "--loops 0 " + song + out, "--loops x a b",
+        "--loops -3 a b", "--fast " + song + out, "--channel 0 " + song + out,
+        "--channel 5 " + song + out, "--channel=x " + song + out, "--channel " + song + out,
+        "--split --channel 2 " + song + out, "--split --split " + song + out,
+        "--channel 1 --channel 2 " + song + out, "--split " + song};
     for (const std::string& args : cases) {
         const Outcome run = Render(args);
         EXPECT_EQ(run.status, 2) << args;
-        EXPECT_EQ(run.err.rfind("usage: quadtracker-render [--loops N] SONG OUT.wav\n", 0), 0u) << args;
+        EXPECT_EQ(run.err.rfind("usage: quadtracker-render [--loops N] [--split | --channel N] SONG OUT.wav\n", 0), 0u)
+            << args;
     }
     EXPECT_FALSE(fs::exists(out));
 }
@@ -130,6 +135,91 @@ TEST_F(RenderTest, AnOutputItCannotWriteIsNamed) {
         EXPECT_EQ(run.status, 1) << out;
         EXPECT_NE(run.err.find(out.string()), std::string::npos) << run.err;
     }
+    // With --split, the file that cannot be written is the one named.
+    fs::create_directory(dir / "x-3.wav");
+    const Outcome run = Render("--split '" + kSong + "' '" + (dir / "x.wav").string() + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find((dir / "x-3.wav").string()), std::string::npos) << run.err;
+}
+
+// The PCM samples of a rendered file.
+std::vector<int16_t> Samples(const std::vector<unsigned char>& bytes) {
+    std::vector<int16_t> out;
+    for (size_t k = 44; k + 1 < bytes.size(); k += 2) out.push_back(static_cast<int16_t>(bytes[k] | bytes[k + 1] << 8));
+    return out;
+}
+
+// One file per channel, each channel heard alone; together they are the mix.
+TEST_F(RenderTest, SplitFilesSumToTheFullMix) {
+    const std::string song = "'" + kSong + "' ";
+    ASSERT_EQ(Render(song + "'" + (dir / "mix.wav").string() + "'").status, 0);
+    ASSERT_EQ(Render("--split " + song + "'" + (dir / "out.wav").string() + "'").status, 0);
+    const auto mix = Samples(Bytes(dir / "mix.wav"));
+    std::vector<std::vector<int16_t>> parts;
+    for (int n = 1; n <= 4; ++n) {
+        parts.push_back(Samples(Bytes(dir / ("out-" + std::to_string(n) + ".wav"))));
+        ASSERT_EQ(parts.back().size(), mix.size()) << "channel " << n;
+    }
+    int worst = 0, heard = 0;
+    double squares = 0;
+    for (size_t k = 0; k < mix.size(); ++k) {
+        int sum = 0;
+        for (const auto& p : parts) sum += p[k];
+        worst = std::max(worst, std::abs(sum - mix[k]));
+        squares += double(sum - mix[k]) * (sum - mix[k]);
+    }
+    for (const auto& p : parts) {
+        double energy = 0;
+        for (int16_t v : p) energy += double(v) * v;
+        heard += energy > 0;
+    }
+    // Each file is rounded, and dithered by one step, on its way to 16 bits: five
+    // files' worth of that is all that may part the sum from the mix.
+    EXPECT_LE(worst, 8);
+    EXPECT_LT(std::sqrt(squares / static_cast<double>(mix.size())), 2.0);
+    EXPECT_GE(heard, 3) << "the channels the reference song uses are heard";
+    // --channel N is the same file as the split's N-th.
+    ASSERT_EQ(Render("--channel 2 " + song + "'" + (dir / "two.wav").string() + "'").status, 0);
+    EXPECT_TRUE(Bytes(dir / "two.wav") == Bytes(dir / "out-2.wav"));
+}
+
+// What the renderer writes to standard error when that is a terminal.
+std::string ErrorsOnATerminal(const std::vector<std::string>& args) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return "no terminal";
+    const pid_t child = fork();
+    if (child == 0) {
+        const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+        if (slave < 0) _exit(97);
+        dup2(slave, STDERR_FILENO);
+        std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(kProgram.c_str(), argv.data());
+        _exit(98);
+    }
+    std::string text;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;  // the terminal closes with the child
+        text.append(buf, static_cast<size_t>(n));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(master);
+    return text;
+}
+
+TEST_F(RenderTest, ShowsProgressOnATerminalOnlyForRendersOfMoreThanHalfASecond) {
+    const std::string out = (dir / "x.wav").string();
+    EXPECT_EQ(ErrorsOnATerminal({kSong, out}), "") << "a short render says nothing";
+    const std::string text = ErrorsOnATerminal({"--loops", "60", kSong, out});
+    EXPECT_NE(text.find("100%"), std::string::npos) << text;
+    EXPECT_NE(text.find(out), std::string::npos) << text;
+    EXPECT_EQ(text.back(), '\n');
+    // Off a terminal, nothing at all.
+    EXPECT_EQ(Render("--loops 60 '" + kSong + "' '" + out + "'").err, "");
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+// The in-tracker export: a SongRender of a copy of the song, run in slices.
+#include "tracker/export.h"
+
+#include <chrono>
+
+#include "framework/files/files.h"
+#include "framework/input/input.h"
+#include "tracker/editor.h"
+#include "tracker/filecmd.h"
+#include "tracker/song_render.h"
+#include "tracker/songfile.h"
+#include "tracker/voice.h"
+
+namespace {
+
+// An update's share of the rendering: the 20 ms tick keeps room for the frame.
+constexpr auto kSliceTime = std::chrono::milliseconds(8);
+// Render updates between looks at the clock (each takes well under a millisecond).
+constexpr long kUpdatesPerLook = 4;
+
+const String kFailed = "Export Failed!";
+
+void Finish(EngineState& e, bool ok) {
+    ok = e.Export->Close() && ok;
+    e.StatusInfo = ok ? String("Exported ") + e.ExportName : kFailed;
+    e.Export.reset();
+}
+
+}  // namespace
+
+void ExportCommand(EngineState& e) {
+    if (!ControlHeld() || !KeyHit(KEY_E) || e.Export) return;
+    if (e.Filename.Empty()) {
+        e.StatusInfo = "Enter a Name...";
+        return;
+    }
+    if (!IsSongName(e.Filename)) {
+        e.StatusInfo = kFailed;
+        return;
+    }
+    MakeSongsFolder();
+    const String name = e.Filename + ".wav";
+    const std::string path = PathToFilePath(String("zorbit://data/songs/") + name).ToUtf8();
+    // The song as its file would hold it: the render reads it as the renderer
+    // reads the saved file, so both make the same bytes.
+    auto render = std::make_shared<SongRender>();
+    const std::string bytes = SongFileBytes(e);
+    if (!render->Load(DecodeText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) ||
+        !render->Start(path, 1, true)) {
+        e.StatusInfo = kFailed;
+        return;
+    }
+    PauseAll();
+    e.Export = std::move(render);
+    e.ExportName = name;
+    e.StatusInfo = "Exporting... 0%";
+}
+
+bool ExportStep(EngineState& e) {
+    if (!e.Export) return false;
+    const auto end = std::chrono::steady_clock::now() + kSliceTime;
+    bool ok = true;
+    while (ok && !e.Export->Finished() && std::chrono::steady_clock::now() < end) {
+        ok = e.Export->Run(kUpdatesPerLook);
+    }
+    if (!ok || e.Export->Finished()) {
+        Finish(e, ok);
+    } else {
+        e.StatusInfo = String("Exporting... ") + String(static_cast<int>(e.Export->Done() * 100 / e.Export->Total())) + "%";
+    }
+    return true;
+}
