@@ -14,6 +14,7 @@
 #include "framework/audio/audio_device.h"
 #include "framework/audio/recording_audio.h"
 #include "tests/framework/audio/silent_vorbis.h"
+#include "tests/support/loopback.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -481,28 +482,13 @@ TEST(FailedDevice, PrintsItsErrorAndEveryOperationIsSilentAndSafe) {
 }
 
 // The waveforms as the tracker plays them: real files through the real mixer.
-class Waveforms : public ::testing::Test {
+class Waveforms : public LoopbackTest {
 protected:
-    void SetUp() override {
-        device_ = NewLoopbackAudio(kHz);
-        ASSERT_NE(device_, nullptr);
-        SetAudioDevice(device_);
-    }
-    void TearDown() override {
-        SetAudioDevice(nullptr);
-        delete device_;
-    }
-    static Sound* Load(const char* name) {
-        Sound* s = LoadSound(String(QT_BINARY_DIR "/data/") + name);
-        EXPECT_NE(s, nullptr) << name;
-        return s;
-    }
     std::vector<int16_t> Mix(int frames) {
         std::vector<int16_t> out(2 * static_cast<size_t>(frames));
         RenderLoopback(device_, out.data(), frames);
         return out;
     }
-    gxtkAudio* device_ = nullptr;
 };
 
 TEST_F(Waveforms, EachToneIsMiddleCAtRateOne) {

@@ -83,6 +83,15 @@ TEST_F(LiveDevice, MixesInShortPeriodsUnlessTheUserSetsThePeriod) {
     EXPECT_EXIT(ReportPeriod("", "frequency = 48000\n"), testing::ExitedWithCode(0), "^256 frames at 48000 Hz");
 }
 
+// Nanoseconds mixed so far by the device of the current context.
+ALCint64SOFT CurrentDeviceClock() {
+    ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+    auto clock = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
+    ALCint64SOFT ns = 0;
+    clock(device, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
+    return ns;
+}
+
 // The device's clock (nanoseconds mixed) stands still while suspended and runs
 // again after a resume.
 [[noreturn]] void SuspendAndResume() {
@@ -91,13 +100,7 @@ TEST_F(LiveDevice, MixesInShortPeriodsUnlessTheUserSetsThePeriod) {
     gxtkAudio* audio = NewOpenAlAudio();
     SetAudioDevice(audio);
     PlaySound(LoadSound(QT_BINARY_DIR "/data/tri_64.wav"), 1, 1);
-    ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
-    auto clock = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
-    auto now = [&] {
-        ALCint64SOFT ns = 0;
-        clock(device, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
-        return ns;
-    };
+    const auto now = CurrentDeviceClock;
     auto wait = [] { std::this_thread::sleep_for(std::chrono::milliseconds(60)); };
     audio->Suspend();
     const ALCint64SOFT suspended = now();
@@ -125,13 +128,7 @@ TEST_F(LiveDevice, SuspendPausesTheDeviceAndResumeRestartsIt) {
     gxtkAudio* audio = NewOpenAlAudio();
     SetAudioDevice(audio);
     Sound* tri = LoadSound(QT_BINARY_DIR "/data/tri_64.wav");
-    ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
-    auto clock = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
-    auto now = [&] {
-        ALCint64SOFT ns = 0;
-        clock(device, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
-        return ns;
-    };
+    const auto now = CurrentDeviceClock;
     // What the tracker does every update: levels set, whether anything plays or not.
     auto updates = [&](int count, float level) {
         for (int k = 0; k < count; ++k) {

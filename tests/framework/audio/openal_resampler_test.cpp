@@ -3,6 +3,8 @@
 // energy on the note's harmonics.
 #include <gtest/gtest.h>
 
+#include "tests/support/loopback.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -40,22 +42,8 @@ constexpr double kMiddleC = 16744.0 / 64;  // the waveforms' pitch at rate 1
 // The waveform pairs of WAV 1 to 5 mixed as the voice player starts them, with no
 // detune: both voices at one rate, so every component of the sound is on the
 // note's harmonics unless the resampling folds something back.
-class BandLimit : public ::testing::Test {
+class BandLimit : public LoopbackTest {
 protected:
-    void SetUp() override {
-        device_ = NewLoopbackAudio(kHz);
-        ASSERT_NE(device_, nullptr);
-        SetAudioDevice(device_);
-    }
-    void TearDown() override {
-        SetAudioDevice(nullptr);
-        delete device_;
-    }
-    static Sound* Load(const char* name) {
-        Sound* s = LoadSound(String(QT_BINARY_DIR "/data/") + name);
-        EXPECT_NE(s, nullptr) << name;
-        return s;
-    }
     // The left channel of a steady note of the pair at the pitch index.
     std::vector<float> Note(Sound* main, Sound* partner, int pitch) {
         const float rate = static_cast<float>(std::pow(double(1.0594631f), pitch));
@@ -72,7 +60,6 @@ protected:
         for (size_t k = 0; k < left.size(); ++k) left[k] = out[2 * (2400 + k)] / 32768.0f;
         return left;
     }
-    gxtkAudio* device_ = nullptr;
 };
 
 TEST_F(BandLimit, EveryWaveformKeepsItsEnergyOnTheHarmonicsFromC0ToE5) {
