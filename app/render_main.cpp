@@ -13,12 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <string>
 #include <vector>
 
 #include "app/render_host.h"
+#include "framework/files/files.h"
 #include "framework/input/keycodes.h"
 #include "tracker/engine.h"
 #include "tracker/songfile.h"
@@ -76,18 +75,18 @@ Options ParseArgs(int argc, char** argv) {
     return o;
 }
 
-// A song that cannot be opened or holds nothing is refused before anything runs.
+// A song that cannot be opened or holds nothing is refused before anything runs;
+// so is anything that is not a regular file or is larger than any song can be.
 void CheckSong(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) Fail("no such song", path);
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) Fail("cannot read song", path);
-    unsigned char byte;
-    const size_t got = std::fread(&byte, 1, 1, f);
-    const bool error = std::ferror(f) != 0;
-    std::fclose(f);
-    if (error) Fail("cannot read song", path);
-    if (got == 0) Fail("empty song", path);
+    std::string bytes;
+    switch (ReadFileBounded(String(path), kMaxSongBytes, bytes)) {
+        case FileRead::kRead: break;
+        case FileRead::kMissing: Fail("no such song", path);
+        case FileRead::kNotRegular: Fail("not a song file", path);
+        case FileRead::kTooLarge: Fail("too large for a song", path);
+        case FileRead::kFailed: Fail("cannot read song", path);
+    }
+    if (bytes.empty()) Fail("empty song", path);
 }
 
 class Progress {
