@@ -125,6 +125,17 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
+// Memory for the child with inaccessible space on both sides: the decoder writes
+// past the ends of its tables on some streams, and such a write should end the
+// child rather than change what it sends.
+char* Guarded(size_t size) {
+    constexpr size_t kGuard = 16u << 20;
+    void* p = mmap(nullptr, size + 2 * kGuard, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    char* start = static_cast<char*>(p) + kGuard;
+    return mprotect(start, size, PROT_READ | PROT_WRITE) == 0 ? start : nullptr;
+}
+
 // The child: decode and send the samples, nothing else. It leaves with _exit so
 // that none of the parent's exit handlers (audio devices, files) run twice.
 [[noreturn]] void DecodeInChild(const uint8_t* bytes, size_t count, int fd) {
@@ -138,14 +149,12 @@ bool WriteAll(int fd, const void* data, size_t size) {
     }
     const rlimit cpu{kVorbisCpuSeconds, kVorbisCpuSeconds + 1};
     setrlimit(RLIMIT_CPU, &cpu);
-    void* arena = mmap(nullptr, kVorbisArenaBytes, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    void* out = mmap(nullptr, kMaxSoundBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                     -1, 0);
-    if (arena == MAP_FAILED || out == MAP_FAILED) _exit(1);
+    char* arena = Guarded(kVorbisArenaBytes);
+    char* out = Guarded(kMaxSoundBytes);
+    if (!arena || !out) _exit(1);
     VorbisStream stream;
-    if (!DecodeVorbis(bytes, count, static_cast<char*>(arena), static_cast<int16_t*>(out),
-                      kMaxSoundBytes / sizeof(int16_t), stream)) {
+    if (!DecodeVorbis(bytes, count, arena, reinterpret_cast<int16_t*>(out), kMaxSoundBytes / sizeof(int16_t),
+                      stream)) {
         _exit(1);
     }
     const Header header{kMagic, stream.channels, stream.hertz, stream.frames};
