@@ -75,6 +75,8 @@ bool ReadWav(std::FILE* f, AudioData& out) {
         !ReadU16(f, bits)) {
         return false;
     }
+    // A rate that does not fit the sample's int is no rate any device plays.
+    if (hertz > INT32_MAX) return false;
     if (chunk > 16 && !SkipChunk(f, chunk - 16)) return false;
     const int bytes = static_cast<int>(bits / 8);
     for (;;) {

@@ -136,11 +136,21 @@ char* Guarded(size_t size) {
     return mprotect(start, size, PROT_READ | PROT_WRITE) == 0 ? start : nullptr;
 }
 
+}  // namespace
+
+// Set by sanitizer runtimes, absent otherwise.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
+namespace {
+
 // The child: decode and send the samples, nothing else. It leaves with _exit so
 // that none of the parent's exit handlers (audio devices, files) run twice.
 [[noreturn]] void DecodeInChild(const uint8_t* bytes, size_t count, int fd) {
-    // A crash ends the child; the parent's own handlers must not report it.
+    // A crash ends the child; the parent's own handlers must not report it, nor
+    // must what the parent asked a sanitizer to do on a fault (a fuzzer saving
+    // the input that crashed it).
     for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGXCPU, SIGPIPE}) signal(sig, SIG_DFL);
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
     // Whatever the decoder or a sanitizer would print is the parent's output too.
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null >= 0) {
