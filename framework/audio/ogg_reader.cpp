@@ -151,7 +151,8 @@ namespace {
     // the input that crashed it).
     for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGXCPU, SIGPIPE}) signal(sig, SIG_DFL);
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
-    // Whatever the decoder or a sanitizer would print is the parent's output too.
+    // The child shares the parent's output, and a dying decoder (or a sanitizer's
+    // report of it) has nothing to say there.
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null >= 0) {
         dup2(null, STDOUT_FILENO);
