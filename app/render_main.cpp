@@ -16,13 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <string>
 #include <vector>
 
 #include "framework/files/files.h"
 #include "tracker/song_render.h"
+#include "tracker/songfile.h"
 
 namespace {
 
@@ -97,18 +96,19 @@ Options ParseArgs(int argc, char** argv) {
     return o;
 }
 
-// A song that cannot be opened or holds nothing is refused before anything runs.
-void CheckSong(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) Fail("no such song", path);
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) Fail("cannot read song", path);
-    unsigned char byte;
-    const size_t got = std::fread(&byte, 1, 1, f);
-    const bool error = std::ferror(f) != 0;
-    std::fclose(f);
-    if (error) Fail("cannot read song", path);
-    if (got == 0) Fail("empty song", path);
+// A song that cannot be opened or holds nothing is refused before anything runs;
+// so is anything that is not a regular file or is larger than any song can be.
+String ReadSong(const std::string& path) {
+    std::string bytes;
+    switch (ReadFileBounded(String(path), kMaxSongBytes, bytes)) {
+        case FileRead::kRead: break;
+        case FileRead::kMissing: Fail("no such song", path);
+        case FileRead::kNotRegular: Fail("not a song file", path);
+        case FileRead::kTooLarge: Fail("too large for a song", path);
+        case FileRead::kFailed: Fail("cannot read song", path);
+    }
+    if (bytes.empty()) Fail("empty song", path);
+    return DecodeText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 // OUT.wav with "-n" before its extension: out-1.wav.
@@ -171,8 +171,7 @@ void Render(const Options& o, const String& text, int only, const std::string& o
 
 int main(int argc, char** argv) {
     const Options options = ParseArgs(argc, argv);
-    CheckSong(options.song);
-    const String text = LoadFileString(String(options.song));
+    const String text = ReadSong(options.song);
     Progress progress;
     if (options.split) {
         for (int n = 1; n <= 4; ++n) Render(options, text, n, SplitName(options.out, n), progress);

@@ -9,6 +9,7 @@
 
 #include "framework/input/input.h"
 #include "tracker/editor.h"
+#include "tracker/instrument.h"
 #include "tracker/screen.h"
 #include "tracker/voice.h"
 
@@ -17,27 +18,22 @@ namespace {
 // A finished description fills exactly the width the song file stores.
 constexpr int kDescriptionWidth = 21;
 
-// Offsets of an instrument's parameters within its eight entries.
-enum Param { kWav = 0, kPwm = 1, kE2p = 2, kAmt = 3, kEnv = 4, kSpd = 5, kArp1 = 6, kArp2 = 7 };
-
 struct ParamBox {
     int x, y;
-    Param param;
-    int min, max;
+    InstrumentParam param;
 };
 
 // In the order the boxes are tested.
 constexpr ParamBox kParamBoxes[] = {
-    {561, 168, kWav, 1, 6},   {561, 180, kPwm, 0, 15}, {561, 204, kE2p, 0, 15},
-    {561, 192, kEnv, 1, 255}, {561, 216, kArp1, 0, 12}, {593, 216, kArp2, 0, 12},
-    {561, 228, kSpd, 0, 15},  {561, 240, kAmt, 0, 15},
+    {561, 168, kWav},  {561, 180, kPwm},  {561, 204, kE2p}, {561, 192, kEnv},
+    {561, 216, kArp1}, {593, 216, kArp2}, {561, 228, kSpd}, {561, 240, kAmt},
 };
 
 int SelectedInstrument(const EngineState& e) {
     return e.WavInit >= 1 && e.WavInit < kInstruments ? e.WavInit : 1;
 }
 
-int& InstrumentParam(EngineState& e, Param param) {
+int& Param(EngineState& e, InstrumentParam param) {
     return e.InsArrayData[static_cast<size_t>(8 * SelectedInstrument(e) + param)];
 }
 
@@ -97,8 +93,9 @@ void PanelStep(EngineState& e) {
     e.Songlength = spin(473, 384, e.Songlength / kRowsPerPattern, 1, 99) * kRowsPerPattern;
     e.WavInit = spin(561, 144, e.WavInit, 1, kInstruments - 1);
     for (const ParamBox& box : kParamBoxes) {
-        int& value = InstrumentParam(e, box.param);
-        value = spin(box.x, box.y, value, box.min, box.max);
+        int& value = Param(e, box.param);
+        const ParamRange range = kParamRanges[box.param];
+        value = spin(box.x, box.y, value, range.min, range.max);
     }
     // A position outside the order table has no pattern number to show or edit.
     if (e.pcount >= 0 && e.pcount < kPatterns) {
@@ -109,8 +106,8 @@ void PanelStep(EngineState& e) {
 }
 
 void PreviewSounds(EngineState& e) {
-    SoundPair(e, InstrumentParam(e, kWav), &e.CurrentWav, &e.CurrentWav2);
-    e.PWM[0] = static_cast<float>(InstrumentParam(e, kPwm));
+    SoundPair(e, Param(e, kWav), &e.CurrentWav, &e.CurrentWav2);
+    e.PWM[0] = static_cast<float>(Param(e, kPwm));
 }
 
 String TrimmedRight(const String& text) {

@@ -2,9 +2,12 @@
 // the envelope, envelope-to-pitch, arpeggio and pitch of each voice pair.
 #include "tracker/sequencer.h"
 
+#include <cmath>
+
 #include "framework/audio/audio.h"
 #include "framework/input/input.h"
 #include "tracker/codec.h"
+#include "tracker/instrument.h"
 #include "tracker/screen.h"
 #include "tracker/voice.h"
 
@@ -18,18 +21,12 @@ constexpr int kNoteOffset = 24;  // note code 0 on octave 2 is pitch index 0
 constexpr int kSlideDown = 127;  // "+"
 constexpr int kSlideUp = 129;    // "#"
 constexpr int kFirstNonNote = 127;
-
-// The eight parameters of one instrument, by their panel labels.
-struct Instrument {
-    int wav, pwm, e2p, amt, env, spd, arp1, arp2;
-};
-
-Instrument InstrumentOf(const EngineState& e, int number) {
-    // Instrument numbers come from cells (0 to 31) or the panel (1 to 31); anything
-    // else names the silent instrument 0 rather than reading past the table.
-    if (number < 0 || number >= kInstruments) number = 0;
-    const int* v = &e.InsArrayData[static_cast<size_t>(number) * 8];
-    return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
+// Only rates the audio device accepts are sent. A deep envelope bend takes a
+// voice's rate below 0, which the device would refuse, leaving the voice at its
+// last rate: such a rate is not sent at all, and the voice stays where it was.
+// Nor is anything that is not finite.
+void SetVoiceRate(int channel, float rate) {
+    if (std::isfinite(rate) && rate >= 0) SetChannelRate(channel, rate);
 }
 
 String Cell(const String& track, int row) {
@@ -128,8 +125,8 @@ void PitchStage(EngineState& e, int n, const Instrument& inst) {
     }
     const float base = PitchRate(e.fine_p[n] - kNoteOffset + 12 * e.LastOct[n] + e.fxval[n]);
     const float bend = inst.e2p * e.Dec2Pitch[n];
-    SetChannelRate(n, base + e.Vib[n] - bend);
-    SetChannelRate(n + 4, base + e.Vib[n] + e.PWM[n] / kDetuneDivisor - bend);
+    SetVoiceRate(n, base + e.Vib[n] - bend);
+    SetVoiceRate(n + 4, base + e.Vib[n] + e.PWM[n] / kDetuneDivisor - bend);
 }
 
 }  // namespace
@@ -185,8 +182,8 @@ void PreviewTick(EngineState& e) {
     const float base = PitchRate(static_cast<float>(pitch) + e.fxval[0]);
     const float bend = inst.e2p * e.Dec2Pitch[0];
     for (int n = 1; n <= kChannels; ++n) {
-        SetChannelRate(n, base - bend);
-        SetChannelRate(n + 4, base + e.PWM[0] / kDetuneDivisor - bend);
+        SetVoiceRate(n, base - bend);
+        SetVoiceRate(n + 4, base + e.PWM[0] / kDetuneDivisor - bend);
     }
 }
 

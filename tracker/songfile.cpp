@@ -43,6 +43,10 @@ std::array<TrackRef, 16> FileOrder() {
 
 const std::array<TrackRef, 16> kFileOrder = FileOrder();
 
+static_assert(kMaxSongChars == kHeader + 16 * kTrackLength + 256 + kStoredEntries +
+                                   kDescriptions * kDescriptionLength + kTrailingEntries,
+              "the largest song is the whole layout at 256 patterns");
+
 bool PatternHoldsData(const EngineState& s, int pattern) {
     const size_t from = static_cast<size_t>(pattern) * kRowsPerPattern;
     for (const TrackRef& t : kFileOrder) {
@@ -134,7 +138,7 @@ String LoadFile(EngineState& s, const String& name) {
 }
 
 String LoadFileAt(EngineState& s, const String& path) {
-    return LoadSongText(s, LoadFileString(path));
+    return LoadSongText(s, LoadFileString(path, kMaxSongBytes));
 }
 
 String LoadSongText(EngineState& s, const String& text) {

@@ -2,11 +2,18 @@
 // UTF-8 text in the songs folder of the data folder.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "runtime/string.h"
 #include "tracker/state.h"
+
+// The largest file a song can be: 256 patterns give 1163 + 512 * 256 characters
+// and instrument 31's tail 7 more, each at most 3 bytes of UTF-8 after a 3-byte
+// mark (UTF-16 takes 2 bytes a character). Larger files are refused unread.
+constexpr size_t kMaxSongChars = 1163 + 512 * 256 + 7;
+constexpr size_t kMaxSongBytes = 3 + 3 * kMaxSongChars;
 
 // Writes the song under "zorbit://data/songs/" + name, replacing the old file
 // atomically. Returns "File Saved...", "Saving Failed!" or "Enter a Name..."; the

@@ -1,15 +1,10 @@
-// WAV and Ogg Vorbis decoding.
+// Reading sound files: WAV here, Ogg Vorbis in ogg_reader.cpp.
 #include "framework/audio/audio_data.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "framework/files/files.h"
-
-#define STB_VORBIS_NO_PUSHDATA_API
-#define STB_VORBIS_NO_STDIO
-#include <stb/stb_vorbis.h>
 
 namespace {
 
@@ -80,6 +75,8 @@ bool ReadWav(std::FILE* f, AudioData& out) {
         !ReadU16(f, bits)) {
         return false;
     }
+    // A rate that does not fit the sample's int is no rate any device plays.
+    if (hertz > INT32_MAX) return false;
     if (chunk > 16 && !SkipChunk(f, chunk - 16)) return false;
     const int bytes = static_cast<int>(bits / 8);
     for (;;) {
@@ -88,7 +85,7 @@ bool ReadWav(std::FILE* f, AudioData& out) {
         if (std::memcmp(tag, "data", 4) == 0) {
             // The stated size is checked against the file before anything is
             // allocated: a few bytes claiming 4 GB must not take the memory.
-            if (size > Remaining(f)) return false;
+            if (size > Remaining(f) || size > kMaxSoundBytes) return false;
             std::vector<uint8_t> body(size);
             if (ReadBytes(f, body.data(), size)) {
                 const int frameBytes = static_cast<int>(channels) * bytes;
@@ -106,35 +103,20 @@ bool ReadWav(std::FILE* f, AudioData& out) {
     }
 }
 
-bool ReadOgg(const uint8_t* bytes, size_t count, AudioData& out) {
-    int channels = 0, hertz = 0;
-    short* samples = nullptr;
-    const int frames = stb_vorbis_decode_memory(bytes, static_cast<int>(count), &channels, &hertz, &samples);
-    if (frames < 0 || !samples) return false;
-    const size_t n = static_cast<size_t>(frames) * static_cast<size_t>(channels) * 2;
-    out.pcm.assign(reinterpret_cast<uint8_t*>(samples), reinterpret_cast<uint8_t*>(samples) + n);
-    std::free(samples);
-    out.length = frames;
-    out.channels = channels;
-    out.format = 2;
-    out.hertz = hertz;
-    return true;
-}
-
 bool LoadAudioData(const String& path, AudioData& out) {
-    std::FILE* f = OpenFile(path, "rb");
-    if (!f) return false;
     const std::string name = path.ToUtf8();
-    bool ok = false;
     if (EndsWithNoCase(name, ".wav")) {
-        ok = ReadWav(f, out);
-    } else if (EndsWithNoCase(name, ".ogg")) {
-        std::vector<uint8_t> bytes;
-        uint8_t buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-        ok = ReadOgg(bytes.data(), bytes.size(), out);
+        std::FILE* f = OpenRegularFile(path);
+        if (!f) return false;
+        const bool ok = ReadWav(f, out);
+        std::fclose(f);
+        return ok;
     }
-    std::fclose(f);
-    return ok;
+    if (EndsWithNoCase(name, ".ogg")) {
+        // Vorbis never takes more bytes than the samples it decodes to.
+        std::string bytes;
+        if (ReadFileBounded(path, kMaxSoundBytes, bytes) != FileRead::kRead) return false;
+        return ReadOgg(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out);
+    }
+    return false;
 }

@@ -26,8 +26,9 @@ private:
 class gxtkAudio {
 public:
     // The program keeps its device to the end; deleting one releases its
-    // sources, its discarded buffers, its context and its audio-layer device.
-    virtual ~gxtkAudio() = default;
+    // sources, its discarded buffers, its context and its audio-layer device,
+    // and the music sample it holds.
+    virtual ~gxtkAudio() { delete music_; }
 
     // Channel operations ignore channel numbers outside 0 to 32.
 

@@ -4,7 +4,9 @@
 // name relative to the working directory (the data folder is "./data/").
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "framework/files/data_buffer.h"
 #include "framework/files/stream.h"
@@ -25,6 +27,30 @@ String LoadFileString(const String& path);
 
 // LoadFileString(FixDataPath(path)).
 String LoadString(const String& path);
+
+// What ReadFileBounded made of a path.
+enum class FileRead {
+    kRead,        // the bytes are the whole file
+    kMissing,     // no such file (or no real name for the path)
+    kNotRegular,  // a folder, a device, a pipe: never opened for reading
+    kTooLarge,    // more than the limit
+    kFailed,      // it could not be opened or read
+};
+
+// Opens a (virtual or real) path for binary reading when it names a regular
+// file. Anything else (a folder, a device, a pipe) is refused without being
+// opened for reading, so it can neither block nor feed the caller forever. why,
+// when given, tells what became of the path.
+std::FILE* OpenRegularFile(const String& path, FileRead* why = nullptr);
+
+// The whole regular file at a (virtual or real) path, when it holds at most
+// limit bytes. Anything else is refused before it is read, so neither a pipe
+// that never ends nor a huge file can take the memory or block the caller.
+FileRead ReadFileBounded(const String& path, size_t limit, std::string& bytes);
+
+// LoadFileString for a regular file of at most limit bytes; "" for anything
+// ReadFileBounded refuses.
+String LoadFileString(const String& path, size_t limit);
 
 // Reads an open file to its end and decodes it (byte-order marks, UTF-16 both
 // ways, UTF-8 of up to three bytes, else one character per byte).

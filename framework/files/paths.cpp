@@ -1,9 +1,13 @@
 // Virtual paths, opening files and reading whole files.
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "framework/files/files.h"
 
@@ -61,6 +65,15 @@ bool DecodeUtf8(const unsigned char* p, size_t n, std::u16string& out) {
     return true;
 }
 
+// The name the platform opens for a (virtual or real) path; false when there is
+// none. A name holding a NUL would be cut short and open some other file.
+bool RealName(const String& path, std::string& name) {
+    const String real = PathToFilePath(path);
+    if (real.Empty() || real.View().find(u'\0') != std::u16string_view::npos) return false;
+    name = real.ToUtf8();
+    return true;
+}
+
 }  // namespace
 
 String FixDataPath(const String& path) {
@@ -91,12 +104,76 @@ String PathToFilePath(const String& path) {
 }
 
 std::FILE* OpenFile(const String& path, const String& mode) {
-    const String real = PathToFilePath(path);
-    if (real.Empty()) return nullptr;
-    // The platform opens names by their UTF-8 bytes. A name holding a NUL would
-    // be cut short and open some other file, so it opens nothing.
-    if (real.View().find(u'\0') != std::u16string_view::npos) return nullptr;
-    return std::fopen(real.ToUtf8().c_str(), mode.ToUtf8().c_str());
+    std::string name;
+    if (!RealName(path, name)) return nullptr;
+    return std::fopen(name.c_str(), mode.ToUtf8().c_str());
+}
+
+std::FILE* OpenRegularFile(const String& path, FileRead* why) {
+    FileRead ignored;
+    FileRead& result = why ? *why : ignored;
+    std::string name;
+    if (!RealName(path, name)) {
+        result = FileRead::kMissing;
+        return nullptr;
+    }
+    // Looked at before opening: opening a device or a pipe may block or act.
+    struct stat info;
+    if (stat(name.c_str(), &info) != 0) {
+        result = errno == ENOENT || errno == ENOTDIR ? FileRead::kMissing : FileRead::kFailed;
+        return nullptr;
+    }
+    result = FileRead::kNotRegular;
+    if (!S_ISREG(info.st_mode)) return nullptr;
+    // Non-blocking, in case the name was replaced by a pipe since; what was
+    // opened is checked again.
+    const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        result = errno == ENOENT ? FileRead::kMissing : FileRead::kFailed;
+        return nullptr;
+    }
+    std::FILE* file = nullptr;
+    if (fstat(fd, &info) != 0) {
+        result = FileRead::kFailed;
+    } else if (S_ISREG(info.st_mode)) {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) file = fdopen(fd, "rb");
+        result = file ? FileRead::kRead : FileRead::kFailed;
+    }
+    if (!file) close(fd);
+    return file;
+}
+
+FileRead ReadFileBounded(const String& path, size_t limit, std::string& bytes) {
+    bytes.clear();
+    FileRead result = FileRead::kFailed;
+    std::FILE* file = OpenRegularFile(path, &result);
+    if (!file) return result;
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0) {
+        result = FileRead::kFailed;
+    } else if (static_cast<unsigned long long>(info.st_size) > limit) {
+        result = FileRead::kTooLarge;
+    } else {
+        // The size is only a hint: the file may grow while it is read, so at most
+        // one byte past the limit is ever read.
+        bytes.resize(static_cast<size_t>(info.st_size) + 1);
+        size_t total = 0;
+        while (total <= limit) {
+            if (total == bytes.size()) bytes.resize(std::min(limit + 1, 2 * total));
+            const size_t n = std::fread(&bytes[total], 1, bytes.size() - total, file);
+            total += n;
+            if (n == 0) break;
+        }
+        if (std::ferror(file)) {
+            result = FileRead::kFailed;
+        } else if (total > limit) {
+            result = FileRead::kTooLarge;
+        }
+        bytes.resize(result == FileRead::kRead ? total : 0);
+    }
+    std::fclose(file);
+    return result;
 }
 
 String DecodeText(const unsigned char* p, size_t n) {
@@ -131,6 +208,12 @@ String LoadFileString(const String& path) {
     String text = LoadStringFromFile(file);
     std::fclose(file);
     return text;
+}
+
+String LoadFileString(const String& path, size_t limit) {
+    std::string bytes;
+    if (ReadFileBounded(path, limit, bytes) != FileRead::kRead) return String();
+    return DecodeText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 String LoadString(const String& path) {

@@ -159,10 +159,11 @@ protected:
     void TearDown() override {
         GameDelegate::SetFactories(GameDelegate::DefaultFactories());
         bbInit();
+        delete app;
     }
 
     BBGame game;
-    ProbeApp* app = nullptr;  // lives on, like the program's one App
+    ProbeApp* app = nullptr;  // lives for the whole test, like the program's one App
     RecordingGraphics* recording = nullptr;
     RecordingAudio* audio = nullptr;
 };
@@ -262,6 +263,7 @@ TEST(AppModuleDeathTest, EndAppAndOnCloseEndWithStatusZero) {
     App* app = new App();
     EXPECT_EXIT(app->OnClose(), ExitedWithCode(0), "");
     ResetAppModule();
+    delete app;
 }
 
 TEST(AppModuleTest, RateWithoutAGameIsOnlyStored) {

@@ -1,19 +1,30 @@
-# The song-file fuzz target, built only with clang (libFuzzer) and never run by
-# ctest: configure a separate build with -DCMAKE_CXX_COMPILER=clang++ and build
-# the target songfile_fuzz. The code under test is compiled into it directly so
-# that it is instrumented.
-if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  add_executable(songfile_fuzz EXCLUDE_FROM_ALL
-    ${CMAKE_CURRENT_LIST_DIR}/songfile_fuzz.cpp
-    ${PROJECT_SOURCE_DIR}/tracker/songfile.cpp
-    ${PROJECT_SOURCE_DIR}/tracker/codec.cpp
-    ${PROJECT_SOURCE_DIR}/framework/files/paths.cpp
-    ${PROJECT_SOURCE_DIR}/framework/files/stream.cpp
-    ${PROJECT_SOURCE_DIR}/framework/files/data_buffer.cpp
-    ${PROJECT_SOURCE_DIR}/runtime/string.cpp
-    ${PROJECT_SOURCE_DIR}/runtime/error.cpp)
-  target_include_directories(songfile_fuzz PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_options(songfile_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
-  target_link_options(songfile_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-  set_target_properties(songfile_fuzz PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+# The libFuzzer targets, built only in a fuzzing build (clang with -DQT_FUZZ=ON,
+# which instruments the whole program) and never run by ctest; the README shows
+# how to build and run them. Every input a target ever broke on is kept under
+# tests/fuzz/ and loaded by the regression tests of the normal suite.
+if(QT_FUZZ)
+  add_custom_target(fuzz)
+  foreach(name songfile sound text play)
+    add_executable(${name}_fuzz EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/${name}_fuzz.cpp)
+    target_include_directories(${name}_fuzz PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name}_fuzz PRIVATE qt_tracker qt_host)
+    target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
+    target_compile_definitions(${name}_fuzz PRIVATE QT_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    set_target_properties(${name}_fuzz PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    add_dependencies(fuzz ${name}_fuzz)
+  endforeach()
+  add_dependencies(play_fuzz data)
+
+  # The decoder in this process, for coverage, built from its own source. stb_vorbis
+  # shifts negative values in its packet reader on almost any cut stream (a known
+  # fault, kept as tests/fuzz/sounds/stb-vendor-length-1.5GB.ogg); that check is
+  # left out here so that the search gets past it to the faults behind it.
+  add_executable(vorbis_fuzz EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/vorbis_fuzz.cpp
+                 ${PROJECT_SOURCE_DIR}/framework/audio/ogg_reader.cpp)
+  target_include_directories(vorbis_fuzz PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(vorbis_fuzz PRIVATE stb qt_runtime)
+  target_compile_options(vorbis_fuzz PRIVATE -fno-sanitize=shift-base)
+  target_link_options(vorbis_fuzz PRIVATE -fsanitize=fuzzer)
+  set_target_properties(vorbis_fuzz PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_dependencies(fuzz vorbis_fuzz)
 endif()

@@ -5,18 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
+#include "tests/fuzz/scratch_dir.h"
 #include "tests/fuzz/song_property.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A private data folder, in memory where the machine has one.
-    const std::filesystem::path base =
-        std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::string dir = (base / "qt-songfuzz-XXXXXX").string();
-    if (!mkdtemp(dir.data())) std::abort();
-    std::filesystem::create_directories(std::filesystem::path(dir) / "data" / "songs");
-    std::filesystem::current_path(dir);
+    std::filesystem::current_path(fuzz::MakeScratchDir("songfuzz"));
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // answers to bad arguments, songs it cannot read and outputs it cannot write.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,8 +120,15 @@ TEST_F(RenderTest, SongsItCannotReadAreNamed) {
     std::ofstream(empty).close();
     const fs::path folder = dir / "folder.song";
     fs::create_directory(folder);
+    // Neither a device that never ends, nor a pipe nobody writes, nor a file
+    // larger than any song is read.
+    const fs::path pipe = dir / "pipe.song";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path huge = dir / "huge.song";
+    fs::copy_file(kSong, huge);
+    fs::resize_file(huge, 400000);
     const fs::path out = dir / "x.wav";
-    for (const fs::path& song : {dir / "missing.song", empty, folder}) {
+    for (const fs::path& song : {dir / "missing.song", empty, folder, fs::path("/dev/zero"), pipe, huge}) {
         const Outcome run = Render("'" + song.string() + "' '" + out.string() + "'");
         EXPECT_EQ(run.status, 1) << song;
         EXPECT_NE(run.err.find(song.string()), std::string::npos) << run.err;

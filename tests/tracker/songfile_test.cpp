@@ -2,6 +2,8 @@
 // must leave the song alone.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <random>
 #include <string>
@@ -265,11 +267,25 @@ TEST_F(SongFile, FailedLoadsReportAndChangeNothing) {
     WriteSong("empty", "");
     WriteSong("mark", "\xEF\xBB\xBF");  // decodes to no text at all
     std::filesystem::create_directory("data/songs/adir");
-    for (const char* name : {"missing", "empty", "mark", "adir", ""}) {
+    // Larger than any song can be, and what is no file at all: refused unread.
+    std::string huge = "PSG1\x01\x05\x01";
+    huge.resize(kMaxSongBytes + 1, '.');
+    WriteSong("huge", huge);
+    ASSERT_EQ(mkfifo("data/songs/pipe", 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", "data/songs/zero");
+    for (const char* name : {"missing", "empty", "mark", "adir", "", "huge", "pipe", "zero"}) {
         EXPECT_EQ(LoadFile(s_, name), String("Loading Failed!")) << name;
         EXPECT_TRUE(SameSong(before, s_)) << name;
     }
     EXPECT_EQ(s_.pcount, 3);
+}
+
+TEST_F(SongFile, TheLargestSongThereCanBeStillLoads) {
+    std::string largest = "PSG1\x01\x05\x01";
+    largest.resize(kMaxSongBytes, '.');
+    WriteSong("largest", largest);
+    ASSERT_EQ(LoadFile(s_, "largest"), String("File Loaded..."));
+    EXPECT_TRUE(WellShaped(s_));
 }
 
 TEST_F(SongFile, LoadKeepsEditorAndPlayerState) {

@@ -12,6 +12,7 @@
 #include "framework/audio/audio.h"
 #include "framework/audio/audio_data.h"
 #include "framework/audio/audio_device.h"
+#include "framework/audio/ogg_reader.h"
 #include "framework/audio/recording_audio.h"
 #include "tests/framework/audio/silent_vorbis.h"
 #include "tests/support/loopback.h"
@@ -126,6 +127,22 @@ TEST(OggReader, RefusesWhatIsNotVorbis) {
     EXPECT_FALSE(LoadAudioData("x.ogg", data));
     EXPECT_FALSE(LoadAudioData("cut.ogg", data));
     EXPECT_FALSE(LoadAudioData("vorbis.wav", data));  // read as WAV by its name
+}
+
+// The decoder as the decoding child runs it: it stops at the room it has rather
+// than writing past it.
+TEST(OggReader, DecodingFailsWhenTheSamplesDoNotFit) {
+    const std::string stream = silent_vorbis::Stream(2, 8000, 9);  // 8 * 128 frames of 2 samples
+    const auto* bytes = reinterpret_cast<const uint8_t*>(stream.data());
+    std::vector<char> arena(kVorbisArenaBytes);
+    std::vector<int16_t> out(2048, 1);
+    VorbisStream info;
+    ASSERT_TRUE(DecodeVorbis(bytes, stream.size(), arena.data(), out.data(), out.size(), info));
+    EXPECT_EQ(info.frames, 1024u);
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_EQ(info.hertz, 8000);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int16_t v) { return v == 0; }));
+    EXPECT_FALSE(DecodeVorbis(bytes, stream.size(), arena.data(), out.data(), out.size() - 1, info));
 }
 
 constexpr int kHz = 48000;

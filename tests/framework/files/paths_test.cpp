@@ -1,7 +1,10 @@
 // Virtual paths, the data-path rule and whole-file reading with its decoding.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "framework/files/files.h"
@@ -134,6 +137,49 @@ TEST(LoadString, MissingOrUnreadableGivesEmpty) {
     EXPECT_EQ(LoadFileString("plain"), String("here"));
     EXPECT_TRUE(LoadString("plain").Empty());
     EXPECT_EQ(LoadString("./plain"), String("here"));
+}
+
+// Only regular files within the limit are read; a pipe with no writer, a device
+// that never ends and a folder are refused without blocking or reading.
+TEST(ReadFileBounded, ReadsRegularFilesWithinTheLimitAndRefusesTheRest) {
+    TempWorkDir dir;
+    TempWorkDir::Write("ten", "0123456789");
+    TempWorkDir::Write("empty", "");
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    std::filesystem::create_directory("folder");
+    std::filesystem::create_symlink("/dev/zero", "zero");
+    std::filesystem::create_symlink("ten", "link");
+    const struct {
+        const char* path;
+        size_t limit;
+        FileRead result;
+        const char* bytes;
+    } cases[] = {
+        {"ten", 10, FileRead::kRead, "0123456789"},
+        {"ten", 9, FileRead::kTooLarge, ""},
+        {"./ten", 1000, FileRead::kRead, "0123456789"},
+        {"link", 10, FileRead::kRead, "0123456789"},
+        {"empty", 0, FileRead::kRead, ""},
+        {"missing", 10, FileRead::kMissing, ""},
+        {"ten/x", 10, FileRead::kMissing, ""},
+        {"zorbit://elsewhere/x", 10, FileRead::kMissing, ""},
+        {"pipe", 10, FileRead::kNotRegular, ""},
+        {"folder", 10, FileRead::kNotRegular, ""},
+        {"zero", 10, FileRead::kNotRegular, ""},
+        {"/dev/zero", size_t(-1), FileRead::kNotRegular, ""},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = "old";
+        EXPECT_EQ(ReadFileBounded(c.path, c.limit, bytes), c.result) << c.path << " " << c.limit;
+        EXPECT_EQ(bytes, c.bytes) << c.path;
+        EXPECT_EQ(LoadFileString(c.path, c.limit), String(c.bytes)) << c.path;
+    }
+    std::FILE* f = OpenRegularFile("ten");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    FileRead why = FileRead::kRead;
+    EXPECT_EQ(OpenRegularFile("pipe", &why), nullptr);
+    EXPECT_EQ(why, FileRead::kNotRegular);
 }
 
 TEST(LoadData, ReturnsTheWholeFileAndItsLength) {
