@@ -2,15 +2,15 @@
 // copy and paste entries of the editor block.
 #include "tracker/editor.h"
 
+#include <string_view>
+
 #include "framework/input/input.h"
 #include "tracker/codec.h"
 #include "tracker/export.h"
 #include "tracker/filecmd.h"
+#include "tracker/history.h"
 #include "tracker/panel.h"
 #include "tracker/screen.h"
-#include <string_view>
-
-#include "tracker/history.h"
 #include "tracker/voice.h"
 
 namespace {

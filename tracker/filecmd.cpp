@@ -1,9 +1,8 @@
 // The file name field and the save and load commands.
 #include "tracker/filecmd.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <string_view>
+#include <string>
 #include <system_error>
 
 #include "framework/files/atomic_file.h"
@@ -35,18 +34,15 @@ String SongPath(const String& name) {
 // when it is a whole song: a damaged file must never replace a good backup. With
 // nothing saved under the name yet, the backup holds the song being saved.
 bool BackUp(const String& name) {
-    int length = 0;
-    unsigned char* bytes = LoadData(SongPath(name), &length);
-    if (!bytes) bytes = LoadData(SongPath(name + ".ba"), &length);
-    if (!bytes) return false;
-    const size_t size = static_cast<size_t>(length);
-    bool ok = true;
-    if (IsWholeSong(DecodeText(bytes, size).View())) {
-        ok = ReplaceFile(SongPath(name + ".bk"),
-                         std::string_view(reinterpret_cast<const char*>(bytes), size));
+    std::string bytes;
+    const FileRead got = ReadFileBounded(SongPath(name), kMaxSongBytes, bytes);
+    if (got == FileRead::kMissing &&
+        ReadFileBounded(SongPath(name + ".ba"), kMaxSongBytes, bytes) != FileRead::kRead) {
+        return false;
     }
-    std::free(bytes);
-    return ok;
+    const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (!IsWholeSong(DecodeText(raw, bytes.size()).View())) return true;
+    return ReplaceFile(SongPath(name + ".bk"), bytes);
 }
 
 }  // namespace
