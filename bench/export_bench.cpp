@@ -4,11 +4,13 @@
 // and the longest single update. Run from the build folder (data/).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "bench/busy_song.h"
@@ -35,7 +37,8 @@ void BM_ExportLongSong(benchmark::State& state) {
     e->Songlength = 99 * 32;
     e->Filename = "export-bench";
     double longest = 0;
-    long updates = 0, over20 = 0;
+    long updates = 0;
+    std::vector<double> times;
     for (auto _ : state) {
         input.KeyEvent(kEventKeyDown, KEY_CONTROL);
         input.KeyEvent(kEventKeyDown, KEY_E);
@@ -51,14 +54,20 @@ void BM_ExportLongSong(benchmark::State& state) {
             input.EndUpdate();
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
             longest = std::max(longest, took.count());
-            over20 += took.count() > 20;
+            times.push_back(took.count());
             ++updates;
         }
         if (e->StatusInfo != String("Exported export-bench.wav")) state.SkipWithError("export failed");
     }
     state.counters["updates"] = static_cast<double>(updates);
     state.counters["longest_update_ms"] = longest;
-    state.counters["updates_over_20ms"] = static_cast<double>(over20);
+    // This machine's own stalls (a bare spinning loop sees some) show in the
+    // longest; the percentiles show the slices.
+    std::sort(times.begin(), times.end());
+    if (!times.empty()) {
+        state.counters["median_update_ms"] = times[times.size() / 2];
+        state.counters["p99_update_ms"] = times[times.size() * 99 / 100];
+    }
     state.counters["wav_MiB"] = static_cast<double>(fs::file_size(songs / "export-bench.wav")) / (1 << 20);
     fs::remove(songs / "export-bench.wav");
     SetInputDevice(nullptr);
