@@ -1,7 +1,6 @@
 // The headless host and the WAV writer of the song renderer.
 #include "app/render_host.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "framework/audio/audio.h"
 #include "framework/audio/audio_device.h"
+#include "framework/files/atomic_file.h"
 #include "framework/input/input.h"
 
 HeadlessHost::HeadlessHost() : audio_(NewLoopbackAudio(kFrequency)) {
@@ -113,13 +113,9 @@ bool WavWriter::Open(const std::string& path, int frequency, bool replace) {
     path_ = path;
     temp_.clear();
     if (replace) {
-        const size_t slash = path.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-        const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-        std::string temp = folder + "/." + base + ".XXXXXX";
-        const int fd = mkstemp(temp.data());
+        std::string temp;
+        const int fd = CreateFileBeside(path, temp);
         if (fd < 0) return false;
-        fchmod(fd, 0644);
         file_ = fdopen(fd, "wb");
         if (!file_) {
             close(fd);

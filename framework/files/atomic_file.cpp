@@ -23,6 +23,12 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// The folder part of a file name ("." for a bare name).
+std::string FolderOf(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+}
+
 // The rename itself is only durable once the folder's entry is on disk.
 void SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -55,21 +61,9 @@ bool ReplaceFile(const String& path, std::string_view bytes) {
     if (real.Empty() || real.View().find(u'\0') != std::u16string_view::npos) return false;
     const std::string target = Target(real.ToUtf8());
     if (target.empty()) return false;
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0                ? "/"
-                                                           : target.substr(0, slash);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (base.empty()) return false;
-
-    // A unique name in the same folder (the rename must not cross file systems),
-    // hidden, so that two writers of one name never share a temporary file.
-    std::string temp = folder + "/." + base + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = CreateFileBeside(target, temp);
     if (fd < 0) return false;
-    // The new file gets the old one's permissions, or the usual ones for a new file.
-    struct stat old;
-    ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
 
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
@@ -78,6 +72,19 @@ bool ReplaceFile(const String& path, std::string_view bytes) {
         ::unlink(temp.c_str());
         return false;
     }
-    SyncFolder(folder);
+    SyncFolder(FolderOf(target));
     return true;
+}
+
+int CreateFileBeside(const std::string& target, std::string& temp) {
+    const size_t slash = target.rfind('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (base.empty()) return -1;
+    // Hidden and unique, so that two writers of one name never share a file.
+    temp = FolderOf(target) + "/." + base + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return -1;
+    struct stat old;
+    ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    return fd;
 }

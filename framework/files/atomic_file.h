@@ -1,6 +1,7 @@
 // Replacing a whole file so that it is never seen half written.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "runtime/string.h"
@@ -12,3 +13,9 @@
 // the old file as it was, when any step fails (a missing folder, a full disk) or
 // the name is something other than a regular file (a folder, a device).
 bool ReplaceFile(const String& path, std::string_view bytes);
+
+// Creates a new, unique, hidden file beside the real file name target (same
+// folder, so that a rename over target stays on one file system), with target's
+// permissions or the usual ones. Returns its descriptor and stores its name in
+// temp; -1 on failure.
+int CreateFileBeside(const std::string& target, std::string& temp);
