@@ -5,8 +5,8 @@
 
 #include "framework/files/files.h"
 #include "framework/input/input.h"
-#include "tracker/editor.h"
 #include "tracker/filecmd.h"
+#include "tracker/keys.h"
 #include "tracker/song_render.h"
 #include "tracker/songfile.h"
 #include "tracker/voice.h"
@@ -29,7 +29,7 @@ void Finish(EngineState& e, bool ok) {
 }  // namespace
 
 void ExportCommand(EngineState& e) {
-    if (!ControlHeld() || !KeyHit(KEY_E) || e.Export) return;
+    if (!Shortcut(e, KEY_E, MOD_CONTROL) || e.Export) return;
     if (e.Filename.Empty()) {
         e.StatusInfo = "Enter a Name...";
         return;

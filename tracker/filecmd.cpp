@@ -9,7 +9,7 @@
 #include "framework/files/files.h"
 #include "framework/input/input.h"
 #include "tracker/autosave.h"
-#include "tracker/editor.h"
+#include "tracker/keys.h"
 #include "tracker/screen.h"
 #include "tracker/songfile.h"
 #include "tracker/voice.h"
@@ -64,15 +64,23 @@ bool IsSongName(const String& name) {
 
 void FileNameField(EngineState& e) {
     // The load button overlaps the field's right end; a click there only loads.
-    if (ToInputField(0, 441) && !BigButtonZone(387, 440, 7)) e.FilenameInputOn = 1;
+    if (ToInputField(0, 441) && !BigButtonZone(387, 440, 7)) {
+        e.FilenameInputOn = 1;
+        e.FilenameBefore = e.Filename;  // Escape brings it back
+    }
     if (e.FilenameInputOn != 1) return;
     HoldStandby(e);
-    const int k = TypedChar();
+    const int k = TypedChar(e);
     // Separators would lead out of the songs folder.
     if (e.Filename.Length() < kNameWidth && IsTextChar(k) && !IsSeparator(k)) {
         e.Filename = e.Filename + String::FromChar(k);
     }
-    if (KeyHit(KEY_ENTER)) e.FilenameInputOn = 0;
+    if (KeyPressed(e, KEY_ESCAPE)) {
+        e.Filename = e.FilenameBefore;
+        e.FilenameInputOn = 0;
+        return;
+    }
+    if (KeyPressed(e, KEY_ENTER)) e.FilenameInputOn = 0;
     // Delete and Backspace each take the last character, once per press and once
     // per repeat of a held key (the host queues their characters with each).
     if ((k == CHAR_DELETE || k == CHAR_BACKSPACE) && !e.Filename.Empty()) {
