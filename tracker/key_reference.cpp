@@ -84,7 +84,7 @@ const std::vector<KeyCommand> kCommands = {
      "the selected instrument (21 characters): the old text stays until the first typed "
      "character replaces it; Backspace removes the last character (held, it repeats), Delete "
      "clears it, Enter ends, Escape ends with the old text"},
-    {G::kInstruments, "click a spin box", "any", "left half lowers, right half raises",
+    {G::kInstruments, "click a spin box", "any", "left half lowers, right raises",
      "left / right half of a spin box (panel) lowers / raises its value by one; held down, it "
      "repeats after 0.4 s, 20 steps a second"},
     {G::kInstruments, "wheel on a spin box", "any", "up raises, down lowers",
@@ -113,6 +113,12 @@ constexpr KeyGroup kGroups[] = {G::kNotes,     G::kCursor,      G::kTransport,
 
 constexpr float kCell = 11;  // the font's character cell
 constexpr float kLine = 12;
+
+// Light on a dark box, headings in the edit cell's amber.
+constexpr float kBox[] = {24, 20, 30};
+constexpr float kHeading[] = {236, 196, 96};
+constexpr float kKey[] = {250, 248, 255};
+constexpr float kBrief[] = {190, 186, 210};
 
 }  // namespace
 
@@ -144,7 +150,7 @@ void KeyReferenceStep(EngineState& e) {
 void DrawKeyReference(const EngineState& e) {
     if (!e.KeyReferenceOn) return;
     // Over everything below the header line, which keeps the status in view.
-    SetColor(24, 20, 30);
+    SetColor(kBox[0], kBox[1], kBox[2]);
     DrawRect(0, kLine, 640, 475 - kLine);
     float y = kLine;
     for (KeyGroup group : kGroups) {
@@ -152,14 +158,14 @@ void DrawKeyReference(const EngineState& e) {
         for (const KeyCommand& c : kCommands) {
             if (c.group == group) keyWidth = std::max(keyWidth, std::strlen(c.key));
         }
-        SetColor(230, 190, 90);
+        SetColor(kHeading[0], kHeading[1], kHeading[2]);
         DrawText(KeyGroupName(group), kCell, y);
         y += kLine;
         for (const KeyCommand& c : kCommands) {
             if (c.group != group) continue;
-            SetColor(240, 236, 250);
+            SetColor(kKey[0], kKey[1], kKey[2]);
             DrawText(c.key, 2 * kCell, y);
-            SetColor(148, 144, 164);
+            SetColor(kBrief[0], kBrief[1], kBrief[2]);
             DrawText(c.brief, kCell * static_cast<float>(keyWidth + 4), y);
             y += kLine;
         }
