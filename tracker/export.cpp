@@ -4,11 +4,10 @@
 #include <chrono>
 
 #include "framework/files/files.h"
-#include "framework/input/input.h"
-#include "tracker/filecmd.h"
 #include "tracker/keys.h"
 #include "tracker/song_render.h"
 #include "tracker/songfile.h"
+#include "tracker/songs_folder.h"
 #include "tracker/voice.h"
 
 namespace {

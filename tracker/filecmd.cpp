@@ -1,9 +1,7 @@
 // The file name field and the save and load commands.
 #include "tracker/filecmd.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "framework/files/atomic_file.h"
 #include "framework/files/files.h"
@@ -12,6 +10,7 @@
 #include "tracker/keys.h"
 #include "tracker/screen.h"
 #include "tracker/songfile.h"
+#include "tracker/songs_folder.h"
 #include "tracker/voice.h"
 
 namespace {
@@ -21,10 +20,6 @@ const String kSaved = "File Saved...";
 const String kSaveFailed = "Saving Failed!";
 const String kLoadFailed = "Loading Failed!";
 const String kLoaded = "File Loaded...";
-
-bool IsSeparator(int c) {
-    return c == '/' || c == '\\';
-}
 
 String SongPath(const String& name) {
     return String("zorbit://data/songs/") + name;
@@ -46,21 +41,6 @@ bool BackUp(const String& name) {
 }
 
 }  // namespace
-
-void MakeSongsFolder() {
-    const String folder = PathToFilePath(FixDataPath("songs/"));
-    if (folder.Empty()) return;
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(folder.ToUtf8()), ignored);
-}
-
-bool IsSongName(const String& name) {
-    if (name.Empty() || name == "." || name == "..") return false;
-    for (int c : name.View()) {
-        if (IsSeparator(c) || c == 0) return false;
-    }
-    return true;
-}
 
 void FileNameField(EngineState& e) {
     // The load button overlaps the field's right end; a click there only loads.
