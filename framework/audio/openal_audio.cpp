@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -85,6 +86,15 @@ std::vector<OpenAlAudio*>& OpenDevices() {
 
 void CloseOpenDevices();
 
+// A JACK client that pauses is taken out of the server's graph, and every
+// connection made to it goes (the library reconnects only the system outputs when
+// it resumes). On JACK the device never pauses: it rests by mixing nothing, while
+// the server runs its cycle anyway.
+bool PausingDropsConnections(ALCdevice* device) {
+    const ALCchar* name = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
+    return name && std::strncmp(name, "JACK", 4) == 0;
+}
+
 bool ValidChannel(int channel) {
     return channel >= 0 && channel < 33;
 }
@@ -153,7 +163,7 @@ public:
             if (alcIsExtensionPresent(device_, "ALC_SOFT_device_clock")) {
                 clock_ = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device_, "alcGetInteger64vSOFT"));
             }
-            if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
+            if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") && !PausingDropsConnections(device_)) {
                 pauseDevice_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, "alcDevicePauseSOFT"));
                 resumeDevice_ =
                     reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
