@@ -38,7 +38,7 @@ constexpr auto kLongestSuspendFade = std::chrono::milliseconds(200);
 // source, which fades it out over this long beside the new one: a loopback
 // render mixes the fade as a slice of its own; a live device fades over one
 // mixing period (kPeriodFrames unless the user's configuration sets another).
-constexpr int kHandOffFadeHz = 200;  // 5 ms: 240 frames at 48 kHz
+constexpr int kHandOffFadeMs = 5;  // 240 frames at 48 kHz
 
 // A live device with nothing to be heard for this long pauses its mixing.
 constexpr auto kIdleBeforePause = std::chrono::seconds(1);
@@ -390,7 +390,7 @@ public:
 
     // Frames of a loopback render that a hand-off fade takes; 0 when no sound
     // is being handed off, so the render is mixed in one piece.
-    int HandOffFrames() const { return handingOff_ ? std::max(1, frequency_ / kHandOffFadeHz) : 0; }
+    int HandOffFrames() const { return handingOff_ ? std::max(1, frequency_ * kHandOffFadeMs / 1000) : 0; }
 
     // After a loopback render: every fade asked for before it has been mixed.
     void Rendered() {
