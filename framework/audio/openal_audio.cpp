@@ -380,9 +380,15 @@ public:
         alSourcef(Source(ch), AL_PITCH, rate);
         // A rate the layer rejects leaves the old one.
         if (alGetError() == AL_NO_ERROR) {
-            const int64_t mixed = Mixed();
-            if (mixed < 0 || ch.rateAt != mixed) ch.heardPitch = ch.pitch;
-            ch.rateAt = mixed;
+            // Only a sounding channel is handed off (and asking a live device's
+            // clock may wait for the mix in progress).
+            if (ch.state == 1 || ch.fade != Fade::None) {
+                const int64_t mixed = Mixed();
+                if (mixed < 0 || ch.rateAt != mixed) ch.heardPitch = ch.pitch;
+                ch.rateAt = mixed;
+            } else {
+                ch.rateAt = -1;
+            }
             ch.pitch = rate;
         }
         return 0;

@@ -364,6 +364,20 @@ TEST_F(Loopback, ANewPlayFadesTheSoundingOneOutBesideIt) {
     }
 }
 
+// The tracker sets the new note's rate just before its play: the old sound still
+// fades at the pitch it was heard at.
+TEST_F(Loopback, TheOldSoundFadesAtItsOwnPitch) {
+    TempWorkDir::Write("data/silence.wav", Riff(Fmt(1, 1, 16744, 16) + Chunk("data", std::string(128, '\0'))));
+    Sound* silence = LoadSound("silence.wav");
+    ASSERT_NE(silence, nullptr);
+    SetChannelRate(1, 4.0f);
+    PlaySound(rise_, 1, 1);
+    Mix(2400);
+    SetChannelRate(1, 0.25f);
+    PlaySound(silence, 1, 1);  // only the fading sound is heard
+    EXPECT_NEAR(Frequency(Mix(240)), 4 * 261.63, 60);
+}
+
 TEST_F(Loopback, AFadingChannelKeepsLevelsForLaterAndAPlayStartsAtItsLevel) {
     PlaySound(tone_, 1, 1);
     Mix(2400);
