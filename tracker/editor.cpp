@@ -10,6 +10,7 @@
 #include "tracker/filecmd.h"
 #include "tracker/history.h"
 #include "tracker/panel.h"
+#include "tracker/recovery.h"
 #include "tracker/screen.h"
 #include "tracker/voice.h"
 
@@ -226,6 +227,7 @@ void EditorCommands(EngineState& e) {
     if (Command(KEY_F11, 441, 440, 6)) SaveCommand(e);
     if (Command(KEY_F12, 387, 440, 7)) LoadCommand(e);
     ExportCommand(e);
+    RecoverCommand(e);
 
     PreviewSounds(e);
     ColumnKeys(e);
