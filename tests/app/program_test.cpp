@@ -24,22 +24,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// build/quadtracker started from build/, its standard output going to a file.
+// build/quadtracker started from build/ (or another folder), its standard output
+// going to a file.
 class Program {
 public:
-    explicit Program(bool withDisplay)
+    explicit Program(bool withDisplay, const std::string& folder = QT_BINARY_DIR)
         : out_(std::string(QT_BINARY_DIR) + "/tests/program_test_" + std::to_string(getpid()) +
                (withDisplay ? ".out" : "_nodisplay.out")) {
         pid_ = fork();
         if (pid_ == 0) {
-            if (chdir(QT_BINARY_DIR) != 0) _exit(99);
+            if (chdir(folder.c_str()) != 0) _exit(99);
             FILE* f = std::freopen(out_.c_str(), "w", stdout);
             if (!f || !std::freopen(ErrPath().c_str(), "w", stderr)) _exit(98);
             if (!withDisplay) {
                 unsetenv("DISPLAY");
                 unsetenv("WAYLAND_DISPLAY");
             }
-            execl("./quadtracker", "quadtracker", static_cast<char*>(nullptr));
+            const std::string program = std::string(QT_BINARY_DIR) + "/quadtracker";
+            execl(program.c_str(), "quadtracker", static_cast<char*>(nullptr));
             _exit(97);
         }
     }
@@ -116,6 +118,17 @@ Window FindWindowOf(Display* dpy, pid_t pid) {
     return found;
 }
 
+// The program's window, waited for up to 20 seconds; 0 when none came.
+Window WaitForWindow(Display* dpy, Program& program) {
+    Window w = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (!w && program.Running() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        w = FindWindowOf(dpy, program.Pid());
+    }
+    return w;
+}
+
 TEST(ProgramTest, OpensItsWindowKeepsRunningAndClosesWithStatusZero) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";
@@ -124,12 +137,7 @@ TEST(ProgramTest, OpensItsWindowKeepsRunningAndClosesWithStatusZero) {
 
     Program program(true);
     ASSERT_GT(program.Pid(), 0);
-    Window w = 0;
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
-    while (!w && program.Running() && Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        w = FindWindowOf(dpy, program.Pid());
-    }
+    const Window w = WaitForWindow(dpy, program);
     ASSERT_NE(w, 0u) << "no window; output:\n" << program.Output();
 
     XWindowAttributes attrs;
@@ -168,6 +176,28 @@ TEST(ProgramTest, WithoutADisplayItSaysSoAndEndsWithStatusMinusOne) {
     EXPECT_EQ(WEXITSTATUS(program.ExitStatus()), 255);
     EXPECT_EQ(program.Output(), "glfwInit failed\n");
     EXPECT_EQ(program.Errors(), "");
+}
+
+// Started from a folder without data/, it still opens its window and says on
+// stderr which folder it looked for.
+TEST(ProgramTest, WithoutADataFolderTheWindowOpensAndStderrNamesTheFolder) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    Display* dpy = XOpenDisplay(nullptr);
+    ASSERT_NE(dpy, nullptr);
+    char folder[] = "/tmp/qt-nodata-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    {
+        Program program(true, folder);
+        const Window w = WaitForWindow(dpy, program);
+        ASSERT_NE(w, 0u) << "no window; errors:\n" << program.Errors();
+        SendDeleteWindow(dpy, w);
+        ASSERT_TRUE(program.WaitForExit(10));
+        EXPECT_EQ(WEXITSTATUS(program.ExitStatus()), 0);
+        EXPECT_NE(program.Errors().find(std::string(folder) + "/data"), std::string::npos) << program.Errors();
+    }
+    std::system((std::string("rm -rf ") + folder).c_str());
+    XCloseDisplay(dpy);
 }
 
 }  // namespace
