@@ -94,7 +94,7 @@ void RecoverCommand(EngineState& e) {
         if (!ReadSong(String(path), e)) continue;
         e.RecoverNext = (k + 1) % count;
         SongLoaded(e, String::FromUtf8(FileNameOf(path)));
-        e.StatusInfo = kRecoveredText;
+        e.StatusInfo = StatusWithName(kRecoveredText, e.SongName);
         return;
     }
     e.StatusInfo = kNoUnsavedWorkText;
