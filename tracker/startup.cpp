@@ -18,21 +18,29 @@ constexpr int kColumns = 58;  // whole 11-pixel cells across the 640-pixel windo
 }  // namespace
 
 void CheckDataFolder(EngineState& e) {
+    e.MissingDataFolder.clear();
+    e.MissingDataFile = false;
     const std::filesystem::path folder(PathToFilePath("zorbit://data/").ToUtf8());
     std::error_code error;
-    if (std::filesystem::is_directory(folder, error)) {
-        e.MissingDataFolder.clear();
-        return;
+    const bool haveFolder = std::filesystem::is_directory(folder, error);
+    // A folder whose resources are gone (links to a removed installation) cannot
+    // draw a word either: then the font file is the thing looked for.
+    const std::filesystem::path looked = haveFolder ? folder / "nufofont.png" : folder;
+    if (haveFolder && std::filesystem::is_regular_file(looked, error)) return;
+    e.MissingDataFile = haveFolder;
+    e.MissingDataFolder = std::filesystem::absolute(looked, error).lexically_normal().string();
+    if (e.MissingDataFolder.empty()) e.MissingDataFolder = looked.string();
+    if (haveFolder) {
+        std::fprintf(stderr, "quadtracker: the data folder lacks its font: %s\n", e.MissingDataFolder.c_str());
+    } else {
+        std::fprintf(stderr, "quadtracker: no data folder at %s: start the program in the folder that holds data/\n",
+                     e.MissingDataFolder.c_str());
     }
-    e.MissingDataFolder = std::filesystem::absolute(folder, error).lexically_normal().string();
-    if (e.MissingDataFolder.empty()) e.MissingDataFolder = folder.string();
-    std::fprintf(stderr, "quadtracker: no data folder at %s: start the program in the folder that holds data/\n",
-                 e.MissingDataFolder.c_str());
 }
 
 void ReportStartProblems(EngineState& e) {
     if (!e.MissingDataFolder.empty()) {
-        e.StatusInfo = kNoDataText;
+        e.StatusInfo = e.MissingDataFile ? kDataMissingText : kNoDataText;
     } else if (SoundDeviceMissing() && e.Recoverable.empty()) {
         // Unsaved work, when there is some, is the more urgent news.
         e.StatusInfo = kNoSoundText;

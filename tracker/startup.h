@@ -5,7 +5,8 @@
 
 #include "tracker/state.h"
 
-// Before the resources load: notes a missing data folder and says so on stderr.
+// Before the resources load: notes a missing data folder (or one without its
+// font) and says so on stderr.
 void CheckDataFolder(EngineState& e);
 // After start-up: the status line says what is missing, the data folder first.
 void ReportStartProblems(EngineState& e);

@@ -92,8 +92,10 @@ struct EngineState : Song {
     bool RebaseSaved = true;  // the next rebase takes the song as saved, too
     bool Unsaved = false;     // the song differs from its saved file
 
-    // The data folder looked for at start, when it was not there ("" when it was).
+    // What start-up looked for and did not find: the data folder, or the font in
+    // it (MissingDataFile); "" when all was there.
     std::string MissingDataFolder;
+    bool MissingDataFile = false;
 
     // Autosaves of other runs, newest first (real paths), found at start, and
     // the one Ctrl+R takes next.

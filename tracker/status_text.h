@@ -25,13 +25,14 @@ constexpr const char* kNoUnsavedWorkText = "No unsaved work";
 constexpr const char* kRecoveredText = "Recovered";
 constexpr const char* kNoSoundText = "No sound device";
 constexpr const char* kNoDataText = "No data folder";
+constexpr const char* kDataMissingText = "Data missing";
 
 // Every fixed text, for the check that each fits its field.
 constexpr const char* kFixedStatusTexts[] = {
     kStandbyText,        kEditingText,     kPlayingText,       kSavedText,          kSaveFailedText,
     kEnterNameText,      kLoadedText,      kLoadFailedText,    kNameReservedText,   kStopFirstText,
     kExportFailedText,   kExportedText,    kAutosaveFailedText, kUnsavedWorkText,   kNoUnsavedWorkText,
-    kRecoveredText,      kNoSoundText,     kNoDataText,
+    kRecoveredText,      kNoSoundText,     kNoDataText,        kDataMissingText,
 };
 
 // The text followed by a space and the name when both fit the field, else the
