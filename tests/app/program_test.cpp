@@ -24,11 +24,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// build/quadtracker started from build/ (or another folder), its standard output
-// going to a file.
+// build/quadtracker (or a copy of it) started from build/ (or another folder), its
+// standard output going to a file.
 class Program {
 public:
-    explicit Program(bool withDisplay, const std::string& folder = QT_BINARY_DIR)
+    explicit Program(bool withDisplay, const std::string& folder = QT_BINARY_DIR,
+                     const std::string& program = QT_BINARY_DIR "/quadtracker")
         : out_(std::string(QT_BINARY_DIR) + "/tests/program_test_" + std::to_string(getpid()) +
                (withDisplay ? ".out" : "_nodisplay.out")) {
         pid_ = fork();
@@ -40,7 +41,6 @@ public:
                 unsetenv("DISPLAY");
                 unsetenv("WAYLAND_DISPLAY");
             }
-            const std::string program = std::string(QT_BINARY_DIR) + "/quadtracker";
             execl(program.c_str(), "quadtracker", static_cast<char*>(nullptr));
             _exit(97);
         }
@@ -178,24 +178,30 @@ TEST(ProgramTest, WithoutADisplayItSaysSoAndEndsWithStatusMinusOne) {
     EXPECT_EQ(program.Errors(), "");
 }
 
-// Started from a folder without data/, it still opens its window and says on
-// stderr which folder it looked for.
-TEST(ProgramTest, WithoutADataFolderTheWindowOpensAndStderrNamesTheFolder) {
+// A program whose resources are nowhere to be found (a copy of it alone in a
+// folder) still opens its window, and stderr names the font it looked for in
+// its data folder.
+TEST(ProgramTest, WithoutItsDataTheWindowOpensAndStderrNamesWhatIsMissing) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";
     Display* dpy = XOpenDisplay(nullptr);
     ASSERT_NE(dpy, nullptr);
     char folder[] = "/tmp/qt-nodata-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string copy = std::string(folder) + "/quadtracker";
+    ASSERT_EQ(std::system(("cp '" QT_BINARY_DIR "/quadtracker' '" + copy + "'").c_str()), 0);
+    ::setenv("XDG_DATA_HOME", (std::string(folder) + "/xdg").c_str(), 1);
     {
-        Program program(true, folder);
+        Program program(true, folder, copy);
         const Window w = WaitForWindow(dpy, program);
         ASSERT_NE(w, 0u) << "no window; errors:\n" << program.Errors();
         SendDeleteWindow(dpy, w);
         ASSERT_TRUE(program.WaitForExit(10));
         EXPECT_EQ(WEXITSTATUS(program.ExitStatus()), 0);
-        EXPECT_NE(program.Errors().find(std::string(folder) + "/data"), std::string::npos) << program.Errors();
+        const std::string looked = std::string(folder) + "/xdg/quadtracker/data/nufofont.png";
+        EXPECT_NE(program.Errors().find(looked), std::string::npos) << program.Errors();
     }
+    ::unsetenv("XDG_DATA_HOME");
     std::system((std::string("rm -rf ") + folder).c_str());
     XCloseDisplay(dpy);
 }

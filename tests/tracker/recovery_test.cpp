@@ -28,6 +28,7 @@ protected:
     void SetUp() override {
         // The fallback folder of this test only.
         ::setenv("XDG_STATE_HOME", (dir.Path() / "state").c_str(), 1);
+        TempWorkDir::LinkFont();
     }
 
     // A new run of the tracker, started as the program starts it.

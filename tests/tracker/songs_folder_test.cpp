@@ -100,6 +100,7 @@ TEST(SongsFolder, StaleTemporaryFilesAreRemovedAtStartAndFreshOnesKept) {
     TempWorkDir dir;
     ::setenv("XDG_STATE_HOME", (dir.Path() / "state").c_str(), 1);
     fs::create_directories("state/quadtracker");
+    TempWorkDir::LinkFont();
     const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
     const std::string stale = "data/songs/.tune.a1B2c3.saving", fresh = "data/songs/.tune.Zz9yX8.saving";
     const std::string staleFallback = "state/quadtracker/.untitled.autosave.q0W9e8.saving";
