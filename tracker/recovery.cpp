@@ -8,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "framework/files/files.h"
 #include "framework/input/input.h"
 #include "tracker/autosave.h"
 #include "tracker/editor.h"
