@@ -7,7 +7,7 @@
 #include "framework/files/files.h"
 #include "framework/input/input.h"
 #include "tracker/autosave.h"
-#include "tracker/editor.h"
+#include "tracker/keys.h"
 #include "tracker/screen.h"
 #include "tracker/songfile.h"
 #include "tracker/songs_folder.h"
@@ -21,10 +21,6 @@ const String kSaved = kSavedText;
 const String kSaveFailed = kSaveFailedText;
 const String kLoadFailed = kLoadFailedText;
 const String kLoaded = kLoadedText;
-
-bool IsSeparator(int c) {
-    return c == '/' || c == '\\';
-}
 
 // The previous version of the song goes to the backup, byte for byte, but only
 // when it is a whole song: a damaged file must never replace a good backup. With
@@ -45,15 +41,23 @@ bool BackUp(const String& name) {
 
 void FileNameField(EngineState& e) {
     // The load button overlaps the field's right end; a click there only loads.
-    if (ToInputField(0, 441) && !BigButtonZone(387, 440, 7)) e.FilenameInputOn = 1;
+    if (ToInputField(0, 441) && !BigButtonZone(387, 440, 7)) {
+        e.FilenameInputOn = 1;
+        e.FilenameBefore = e.Filename;  // Escape brings it back
+    }
     if (e.FilenameInputOn != 1) return;
     HoldStandby(e);
-    const int k = TypedChar();
+    const int k = TypedChar(e);
     // Separators would lead out of the songs folder.
     if (e.Filename.Length() < kNameWidth && IsTextChar(k) && !IsSeparator(k)) {
         e.Filename = e.Filename + String::FromChar(k);
     }
-    if (KeyHit(KEY_ENTER)) e.FilenameInputOn = 0;
+    if (KeyPressed(e, KEY_ESCAPE)) {
+        e.Filename = e.FilenameBefore;
+        e.FilenameInputOn = 0;
+        return;
+    }
+    if (KeyPressed(e, KEY_ENTER)) e.FilenameInputOn = 0;
     // Delete and Backspace each take the last character, once per press and once
     // per repeat of a held key (the host queues their characters with each).
     if ((k == CHAR_DELETE || k == CHAR_BACKSPACE) && !e.Filename.Empty()) {
@@ -100,9 +104,9 @@ void LoadCommand(EngineState& e) {
 }
 
 void PlayingFileCommands(EngineState& e) {
-    if (KeyHit(KEY_F11) || BigButtonZone(441, 440, 6)) {
+    if (KeyPressed(e, KEY_F11) || BigButtonZone(441, 440, 6)) {
         SaveCommand(e);
-    } else if (KeyHit(KEY_F12) || BigButtonZone(387, 440, 7)) {
+    } else if (KeyPressed(e, KEY_F12) || BigButtonZone(387, 440, 7)) {
         e.StatusInfo = kStopFirstText;
     }
 }

@@ -8,9 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "framework/input/input.h"
 #include "tracker/autosave.h"
-#include "tracker/editor.h"
+#include "tracker/keys.h"
 #include "tracker/songfile.h"
 #include "tracker/songs_folder.h"
 #include "tracker/status_text.h"
@@ -74,7 +73,7 @@ void OfferUnsavedWork(EngineState& e) {
 }
 
 void RecoverCommand(EngineState& e) {
-    if (!ControlHeld() || !KeyHit(KEY_R)) return;
+    if (!Shortcut(e, KEY_R, MOD_CONTROL)) return;
     if (e.STATUS == 1) {
         e.StatusInfo = kStopFirstText;
         return;

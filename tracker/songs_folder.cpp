@@ -28,10 +28,6 @@ bool EndsWith(std::u16string_view s, std::u16string_view end) {
     return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
 
-bool IsSeparator(int c) {
-    return c == '/' || c == '\\';
-}
-
 // The length of the song's name inside an autosave's name, or -1: "NAME.autosave"
 // or "NAME.autosave-N" with N a number from 2 on.
 int AutosaveStem(std::u16string_view v) {
@@ -48,6 +44,10 @@ int AutosaveStem(std::u16string_view v) {
 const String kSongsFolder = "zorbit://data/songs/";
 
 }  // namespace
+
+bool IsSeparator(int c) {
+    return c == '/' || c == '\\';
+}
 
 bool IsFileName(const String& name) {
     if (name.Empty() || name == "." || name == "..") return false;

@@ -21,6 +21,8 @@ SongNameUse CheckSongName(const String& name);
 
 // A name that stays inside the songs folder (a song's own or a side file's).
 bool IsFileName(const String& name);
+// "/" and "\\" would lead out of the songs folder.
+bool IsSeparator(int c);
 // A name a song may be saved or exported under.
 inline bool IsSongName(const String& name) { return CheckSongName(name) == SongNameUse::kSong; }
 

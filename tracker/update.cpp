@@ -5,6 +5,8 @@
 #include "tracker/export.h"
 #include "tracker/engine.h"
 #include "tracker/filecmd.h"
+#include "tracker/key_reference.h"
+#include "tracker/keys.h"
 #include "tracker/panel.h"
 #include "tracker/recovery.h"
 #include "tracker/sequencer.h"
@@ -12,7 +14,10 @@
 int SoundEngine::OnUpdate() {
     // While an export runs it takes the whole update: the song and the editor
     // rest until it is done.
+    // Keys wait meanwhile.
     if (ExportStep(*this)) return 0;
+    TakeKey(*this);
+    KeyReferenceStep(*this);
     MuteToggles(*this);
     StopEditStep(*this);
     UndoButton(*this);

@@ -95,6 +95,7 @@ TEST_F(RecoveryTest, ASecondRunNeitherReplacesNorHidesTheFirstRunsWork) {
     CtrlR(*second);
     EXPECT_EQ(e.StatusInfo, String("Recovered"));
     EXPECT_EQ(e.Track[1][0], u'q');
+    EXPECT_EQ(e.Track[1].Slice(1, 32), String(std::string(31, '.'))) << "Ctrl+R is no note";
     EXPECT_EQ(e.Filename, String("untitled"));
     EXPECT_TRUE(e.Unsaved);
     // Saved under its name: the autosave it came from has done its work.
