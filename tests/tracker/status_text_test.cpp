@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/user_folder.h"
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/image.h"
 #include "framework/graphics/recording_graphics.h"
@@ -61,6 +62,8 @@ protected:
 
 TEST_F(StatusTextTest, EveryTextFitsTheFieldAtEveryNameLength) {
     for (const char* text : kFixedStatusTexts) ExpectFits(text);
+    // What the start of the program a user starts says about the songs folder.
+    for (const char* text : {kNoSongsFolder, kSongsReadOnly}) ExpectFits(text);
     for (int percent = 0; percent <= 100; ++percent) ExpectFits(ExportProgressText(percent));
     std::string name;
     for (int length = 1; length <= 32; ++length) {
