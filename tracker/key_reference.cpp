@@ -70,14 +70,22 @@ const std::vector<KeyCommand> kCommands = {
      "a click on the file name line (bottom left) starts typing the song name (up to 32 "
      "characters, no \"/\" or \"\\\\\"); Delete or Backspace removes the last character (held, it "
      "repeats), Enter ends, Escape ends with the old name"},
-    {G::kFiles, "F11", "editing, standby", "save (the save button)",
-     "saves the song under the typed name into the songs folder; the previous file is kept as name.bk "
-     "(name.ba is a scratch copy). Also the save button (441, 440)"},
+    {G::kFiles, "F11", "any", "save (the save button)",
+     "saves the song under the typed name into the songs folder, also while playing; the previous "
+     "file is kept as name.bk (name.ba is a scratch copy). Also the save button (441, 440)"},
     {G::kFiles, "F12", "editing, standby", "load (the load button)",
      "loads the song of the typed name (only a whole song file loads; anything else leaves the "
-     "song as it is). Also the load button (387, 440)"},
+     "song as it is); an autosave or a backup (name.autosave, name.bk) loads as the song name, "
+     "changed until it is saved. Also the load button (387, 440). While playing it says \"Stop "
+     "first\""},
     {G::kFiles, "Ctrl+E", "editing, standby", "export the song to NAME.wav",
-     "exports the song in memory to the songs folder as NAME.wav (see Rendering a song to WAV)"},
+     "exports the song in memory to the songs folder as NAME.wav (see Rendering a song to WAV); "
+     "while playing it says \"Stop first\""},
+    {G::kFiles, "Ctrl+R", "editing, standby", "take back unsaved work",
+     "takes back unsaved work of an earlier run: the newest autosave that differs from its song, "
+     "loaded as that song (changed until it is saved); pressed again, the next older one. At "
+     "start the status line says \"Unsaved: Ctrl+R\" when there is some; while playing it says "
+     "\"Stop first\""},
 
     {G::kInstruments, "click the description", "editing, standby", "type the description",
      "a click on the description line (above \"INSTRUMENT\") starts typing a new description of "

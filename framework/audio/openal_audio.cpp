@@ -199,6 +199,7 @@ public:
     }
 
     bool Live() { return context_ && MakeCurrent(); }
+    bool NoOutput() override { return !context_; }
 
     // The end of the process: the context and the device go (their sources and
     // buffers with them); the object stays, as callers may still hold it.

@@ -124,7 +124,7 @@ TEST_F(AutosaveTest, NothingIsWrittenWhileAutosaveIsOff) {
     e.Autosaving = false;
     s.TypeEach("q");
     s.Update(kAutosaveInterval);
-    AutosaveIfChanged(e, "off");
+    AutosaveIfChanged(e);
     EXPECT_TRUE(fs::is_empty("data/songs"));
 }
 
