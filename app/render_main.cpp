@@ -108,7 +108,10 @@ String ReadSong(const std::string& path) {
         case FileRead::kFailed: Fail("cannot read song", path);
     }
     if (bytes.empty()) Fail("empty song", path);
-    return DecodeText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    // Cut short, even inside a character, or no song at all.
+    const String text = SongText(bytes);
+    if (!IsWholeSong(text.View())) Fail("not a song file", path);
+    return text;
 }
 
 // OUT.wav with "-n" before its extension: out-1.wav.

@@ -127,13 +127,18 @@ TEST_F(RenderTest, SongsItCannotReadAreNamed) {
     const fs::path huge = dir / "huge.song";
     fs::copy_file(kSong, huge);
     fs::resize_file(huge, 400000);
+    // Cut inside the two-byte character at byte 1323: it no longer decodes.
+    const fs::path cut = dir / "cut.song";
+    fs::copy_file(kSong, cut);
+    fs::resize_file(cut, 1324);
     const fs::path out = dir / "x.wav";
-    for (const fs::path& song : {dir / "missing.song", empty, folder, fs::path("/dev/zero"), pipe, huge}) {
+    for (const fs::path& song : {dir / "missing.song", empty, folder, fs::path("/dev/zero"), pipe, huge, cut}) {
         const Outcome run = Render("'" + song.string() + "' '" + out.string() + "'");
         EXPECT_EQ(run.status, 1) << song;
         EXPECT_NE(run.err.find(song.string()), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+    EXPECT_NE(Render("'" + cut.string() + "' '" + out.string() + "'").err.find("not a song file"), std::string::npos);
     EXPECT_FALSE(fs::exists(out));
 }
 
