@@ -223,23 +223,15 @@ void StopWriting(int sig) {
     std::raise(sig);
 }
 
-// Holds the stop signals while alive: a file is made and its name kept, or the
-// name changed, with no stop in between.
-class HoldStops {
-public:
-    HoldStops() {
-        sigset_t stops;
-        sigemptyset(&stops);
-        for (int sig : kStopSignals) sigaddset(&stops, sig);
-        sigprocmask(SIG_BLOCK, &stops, &old_);
-    }
-    ~HoldStops() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-    HoldStops(const HoldStops&) = delete;
-    HoldStops& operator=(const HoldStops&) = delete;
-
-private:
-    sigset_t old_;
-};
+// Stop signals are held except while a render runs with its file's name kept:
+// a file is never made without its name being known to the handler. Held from
+// the start, they reach only this thread, not those the audio library makes.
+void HoldStops(bool hold) {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int sig : kStopSignals) sigaddset(&stops, sig);
+    sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &stops, nullptr);
+}
 
 void SetWriting(const std::string& name) {
     // A name too long to keep whole is not kept at all: half of it is some other file.
@@ -260,17 +252,15 @@ std::unique_ptr<SongRender> Prepared(const Options& o, const String& text, int o
 // The render to out, written beside target and renamed over it when complete: a
 // failed render leaves the old file as it was and no new one.
 void Render(SongRender& render, const std::string& out, const std::string& target, Progress& progress) {
-    {
-        HoldStops hold;
-        if (!render.Open(target, true)) Fail("cannot write", out);
-        SetWriting(render.Writing());
-    }
+    if (!render.Open(target, true)) Fail("cannot write", out);
+    SetWriting(render.Writing());
+    HoldStops(false);
     constexpr long kSlice = 250;
     while (!render.Finished()) {
         if (!render.Run(kSlice)) break;
         progress.Update(out, render.Done(), render.Total());
     }
-    HoldStops hold;
+    HoldStops(true);
     const bool ok = render.Close();
     SetWriting("");
     if (!ok) Fail("cannot write", out);
@@ -279,6 +269,12 @@ void Render(SongRender& render, const std::string& out, const std::string& targe
 }  // namespace
 
 int main(int argc, char** argv) {
+    HoldStops(true);
+    for (int sig : kStopSignals) {
+        // A signal the caller ignores (a job started in the background) stays ignored.
+        struct sigaction was {};
+        if (sigaction(sig, nullptr, &was) == 0 && was.sa_handler != SIG_IGN) std::signal(sig, StopWriting);
+    }
     const Options options = ParseArgs(argc, argv);
     const String text = ReadSong(options.song);
     struct stat song;
@@ -301,7 +297,6 @@ int main(int argc, char** argv) {
     std::unique_ptr<SongRender> render = Prepared(options, text, outputs[0].only);
     CheckLength(*render, options.loops, options.out);
 
-    for (int sig : kStopSignals) std::signal(sig, StopWriting);
     Progress progress;
     for (size_t k = 0; k < outputs.size(); ++k) {
         if (k > 0) render = Prepared(options, text, outputs[k].only);
