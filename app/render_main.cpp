@@ -20,7 +20,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -132,18 +131,21 @@ std::string SplitName(const std::string& out, int channel) {
     return extension ? out.substr(0, dot) + n + out.substr(dot) : out + n;
 }
 
-// A progress line on a terminal, for renders that take more than half a second.
+// A progress line on a terminal, for renders of more than a minute of sound in
+// all: decided by the work, not by the clock, so that a short render on a busy
+// machine stays as quiet as anywhere else.
 class Progress {
 public:
-    Progress() : terminal_(isatty(STDERR_FILENO) == 1), start_(std::chrono::steady_clock::now()) {}
+    static constexpr long kLongRender = 60 * 50;  // updates
+
+    explicit Progress(long updates) : shown_(isatty(STDERR_FILENO) == 1 && updates > kLongRender) {}
     // Ends the line, if one was shown.
     void Finish() {
         if (g_progressShown) std::fputc('\n', stderr);
         g_progressShown = false;
     }
     void Update(const std::string& what, long done, long total) {
-        if (!terminal_ || total <= 0) return;
-        if (last_ < 0 && std::chrono::steady_clock::now() - start_ < std::chrono::milliseconds(500)) return;
+        if (!shown_ || total <= 0) return;
         const int percent = static_cast<int>(done * 100 / total);
         if (percent == last_ && what == what_) return;
         last_ = percent;
@@ -157,8 +159,7 @@ public:
     }
 
 private:
-    bool terminal_;
-    std::chrono::steady_clock::time_point start_;
+    bool shown_;
     int last_ = -1;
     std::string what_;
 };
@@ -297,7 +298,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<SongRender> render = Prepared(options, text, outputs[0].only);
     CheckLength(*render, options.loops, options.out);
 
-    Progress progress;
+    Progress progress(render->Total() * static_cast<long>(outputs.size()));
     for (size_t k = 0; k < outputs.size(); ++k) {
         if (k > 0) render = Prepared(options, text, outputs[k].only);
         Render(*render, outputs[k].name, outputs[k].target, progress);

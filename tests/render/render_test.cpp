@@ -323,9 +323,14 @@ std::string ErrorsOnATerminal(const std::vector<std::string>& args) {
     return text;
 }
 
-TEST_F(RenderTest, ShowsProgressOnATerminalOnlyForRendersOfMoreThanHalfASecond) {
+// Regression: whether a render showed its progress depended on its time, and a
+// short render on a busy machine showed it. It depends on the work: more than a
+// minute of sound in all.
+TEST_F(RenderTest, ShowsProgressOnATerminalOnlyForRendersOfMoreThanAMinute) {
     const std::string out = (dir / "x.wav").string();
-    EXPECT_EQ(ErrorsOnATerminal({kSong, out}), "") << "a short render says nothing";
+    // 867 updates, and four files of 867: about 17 and 69 seconds of sound.
+    EXPECT_EQ(ErrorsOnATerminal({"--loops", "3", kSong, out}), "") << "a short render says nothing";
+    EXPECT_NE(ErrorsOnATerminal({"--split", "--loops", "3", kSong, out}).find("100%"), std::string::npos);
     const std::string text = ErrorsOnATerminal({"--loops", "60", kSong, out});
     EXPECT_NE(text.find("100%"), std::string::npos) << text;
     EXPECT_NE(text.find(out), std::string::npos) << text;
