@@ -127,6 +127,7 @@ bool WavWriter::Open(const std::string& path, int frequency, bool replace) {
         file_ = std::fopen(path.c_str(), "wb");
     }
     if (!file_) return false;
+    writing_ = temp_.empty() ? path_ : temp_;
     data_bytes_ = 0;
     failed_ = false;
     frequency_ = frequency;
@@ -139,6 +140,11 @@ bool WavWriter::Open(const std::string& path, int frequency, bool replace) {
 bool WavWriter::Write(const int16_t* samples, size_t frames) {
     if (!file_ || failed_) return false;
     // Little-endian on disk whatever the machine.
+    // More than the header can describe fails rather than wrap its sizes.
+    if (frames > (kMaxDataBytes - data_bytes_) / 4) {
+        failed_ = true;
+        return false;
+    }
     std::vector<unsigned char> bytes(frames * 4);
     for (size_t k = 0; k < frames * 2; ++k) Put16(&bytes[2 * k], static_cast<uint16_t>(samples[k]));
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
@@ -156,6 +162,7 @@ bool WavWriter::Close() {
     }
     if (std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;
+    writing_.clear();
     if (!temp_.empty()) {
         if (!failed_ && std::rename(temp_.c_str(), path_.c_str()) != 0) failed_ = true;
         if (failed_) std::remove(temp_.c_str());

@@ -82,10 +82,18 @@ public:
     // False when the file could not be completed (a replacing writer then
     // removes its temporary file).
     bool Close();
+    // The file being written: the temporary one when replacing; "" when closed.
+    const std::string& Writing() const { return writing_; }
+
+    // The sizes in the header are 32-bit: no file may hold more sound than this.
+    static constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;
+    // The size of a file of that many stereo frames.
+    static constexpr uint64_t FileBytes(uint64_t frames) { return 44 + 4 * frames; }
 
 private:
     std::FILE* file_ = nullptr;
     std::string path_, temp_;  // temp_ is empty unless replacing
+    std::string writing_;
     uint32_t data_bytes_ = 0;
     int frequency_ = 0;
     bool failed_ = false;

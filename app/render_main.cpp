@@ -10,13 +10,21 @@
 // alone to OUT.wav. The waveforms are read from the program's own resources (the
 // data folder beside it in a build folder, share/quadtracker where it was
 // installed), so it works from any folder.
+//
+// What it cannot write is refused before anything is made: an output that is the
+// song itself, one that is not a regular file or a new name, a render longer than
+// a WAV file can describe. Each file is written beside its name and takes it only
+// when complete.
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,7 +118,10 @@ String ReadSong(const std::string& path) {
         case FileRead::kFailed: Fail("cannot read song", path);
     }
     if (bytes.empty()) Fail("empty song", path);
-    return DecodeText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    // Cut short, even inside a character, or no song at all.
+    const String text = SongText(bytes);
+    if (!IsWholeSong(text.View())) Fail("not a song file", path);
+    return text;
 }
 
 // OUT.wav with "-n" before its extension: out-1.wav.
@@ -122,18 +133,21 @@ std::string SplitName(const std::string& out, int channel) {
     return extension ? out.substr(0, dot) + n + out.substr(dot) : out + n;
 }
 
-// A progress line on a terminal, for renders that take more than half a second.
+// A progress line on a terminal, for renders of more than a minute of sound in
+// all: decided by the work, not by the clock, so that a short render on a busy
+// machine stays as quiet as anywhere else.
 class Progress {
 public:
-    Progress() : terminal_(isatty(STDERR_FILENO) == 1), start_(std::chrono::steady_clock::now()) {}
+    static constexpr long kLongRender = 60 * 50;  // updates
+
+    explicit Progress(long updates) : shown_(isatty(STDERR_FILENO) == 1 && updates > kLongRender) {}
     // Ends the line, if one was shown.
     void Finish() {
         if (g_progressShown) std::fputc('\n', stderr);
         g_progressShown = false;
     }
     void Update(const std::string& what, long done, long total) {
-        if (!terminal_ || total <= 0) return;
-        if (last_ < 0 && std::chrono::steady_clock::now() - start_ < std::chrono::milliseconds(500)) return;
+        if (!shown_ || total <= 0) return;
         const int percent = static_cast<int>(done * 100 / total);
         if (percent == last_ && what == what_) return;
         last_ = percent;
@@ -147,26 +161,112 @@ public:
     }
 
 private:
-    bool terminal_;
-    std::chrono::steady_clock::time_point start_;
+    bool shown_;
     int last_ = -1;
     std::string what_;
 };
 
-// One render of the song to out, with every channel but `only` muted (0: none).
-void Render(const Options& o, const String& text, int only, const std::string& out, Progress& progress) {
-    SongRender render;
-    if (!render.Load(text)) Fail("cannot read song", o.song);
-    for (int n = 1; n <= 4; ++n) {
-        if (only != 0 && n != only) render.Mute(n);
+// The file a render to out writes, checked before anything is made: a new
+// name, or a regular file (what a link names) other than the song, by any name
+// or link. A pipe would block without a reader, a device or a folder cannot
+// hold the file. With written false (--split's base name) only the kind counts.
+std::string CheckOutput(const std::string& out, const struct stat& song, bool written) {
+    struct stat info;
+    if (lstat(out.c_str(), &info) != 0) {
+        if (errno == ENOENT) return out;  // a new name; a missing folder fails on opening
+        Fail(std::string("cannot write: ") + std::strerror(errno), out);
     }
-    if (!render.Start(out, o.loops, false)) Fail("cannot write", out);
+    std::string target = out;
+    if (S_ISLNK(info.st_mode)) {
+        char* resolved = realpath(out.c_str(), nullptr);
+        if (!resolved || stat(resolved, &info) != 0) {
+            std::free(resolved);
+            Fail("not a regular file or a new name (a link to nothing)", out);
+        }
+        target = resolved;
+        std::free(resolved);
+    }
+    if (!S_ISREG(info.st_mode)) Fail("not a regular file or a new name", out);
+    if (written && info.st_dev == song.st_dev && info.st_ino == song.st_ino) {
+        Fail("the output is the song itself", out);
+    }
+    return target;
+}
+
+// A WAV file's sizes are 32-bit: a longer render is refused before it starts,
+// with what would fit.
+void CheckLength(const SongRender& render, long loops, const std::string& out) {
+    const uint64_t frames = static_cast<uint64_t>(render.Total()) * HeadlessHost::kFramesPerUpdate;
+    if (4 * frames <= WavWriter::kMaxDataBytes) return;
+    const long seconds = render.Total() / 50;
+    const uint64_t updates = WavWriter::kMaxDataBytes / 4 / HeadlessHost::kFramesPerUpdate;
+    long fit = 0;
+    while (fit < loops && static_cast<uint64_t>(render.TotalFor(fit + 1)) <= updates) ++fit;
+    const std::string hint = fit > 0 ? "render at most " + std::to_string(fit) + " loops (--loops " +
+                                           std::to_string(fit) + ")"
+                                     : "the song is too long for one file";
+    if (g_progressShown) std::fputc('\n', stderr);
+    std::fprintf(stderr,
+                 "quadtracker-render: too long for a WAV file: %s: %ld:%02ld:%02ld of sound would take %llu "
+                 "bytes, more than the 4 GiB a WAV file can hold; %s\n",
+                 out.c_str(), seconds / 3600, seconds / 60 % 60, seconds % 60,
+                 static_cast<unsigned long long>(WavWriter::FileBytes(frames)), hint.c_str());
+    std::exit(1);
+}
+
+// The file being written, removed if the render is stopped by a signal, so that
+// an interrupted render leaves nothing behind.
+char g_writing[4096] = "";
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void StopWriting(int sig) {
+    if (g_writing[0] != '\0') unlink(g_writing);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+// Stop signals are held except while a render runs with its file's name kept:
+// a file is never made without its name being known to the handler. Held from
+// the start, they reach only this thread, not those the audio library makes.
+void HoldStops(bool hold) {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int sig : kStopSignals) sigaddset(&stops, sig);
+    sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &stops, nullptr);
+}
+
+void SetWriting(const std::string& name) {
+    // A name too long to keep whole is not kept at all: half of it is some other file.
+    std::snprintf(g_writing, sizeof g_writing, "%s", name.size() < sizeof g_writing ? name.c_str() : "");
+}
+
+// A song with every channel but `only` muted (0: none), its first update run.
+std::unique_ptr<SongRender> Prepared(const Options& o, const String& text, int only) {
+    auto render = std::make_unique<SongRender>();
+    if (!render->Load(text)) Fail("not a song file", o.song);
+    for (int n = 1; n <= 4; ++n) {
+        if (only != 0 && n != only) render->Mute(n);
+    }
+    render->Prepare(o.loops);
+    return render;
+}
+
+// The render to out, written beside target and renamed over it when complete: a
+// failed render leaves the old file as it was and no new one.
+void Render(SongRender& render, const std::string& out, const std::string& target, Progress& progress) {
+    if (!render.Open(target, true)) Fail("cannot write", out);
+    SetWriting(render.Writing());
+    HoldStops(false);
     constexpr long kSlice = 250;
     while (!render.Finished()) {
         if (!render.Run(kSlice)) break;
         progress.Update(out, render.Done(), render.Total());
     }
-    if (!render.Close()) Fail("cannot write", out);
+    HoldStops(true);
+    const bool ok = render.Close();
+    SetWriting("");
+    if (!ok) Fail("cannot write", out);
 }
 
 // Points the data folder at the program's resources; without them every render
@@ -185,14 +285,39 @@ void FindWaveforms() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    HoldStops(true);
+    for (int sig : kStopSignals) {
+        // A signal the caller ignores (a job started in the background) stays ignored.
+        struct sigaction was {};
+        if (sigaction(sig, nullptr, &was) == 0 && was.sa_handler != SIG_IGN) std::signal(sig, StopWriting);
+    }
     const Options options = ParseArgs(argc, argv);
     FindWaveforms();
     const String text = ReadSong(options.song);
-    Progress progress;
+    struct stat song;
+    if (stat(options.song.c_str(), &song) != 0) Fail("cannot read song", options.song);
+
+    // Every output is checked before the first is written.
+    struct Output {
+        int only;
+        std::string name, target;
+    };
+    std::vector<Output> outputs;
     if (options.split) {
-        for (int n = 1; n <= 4; ++n) Render(options, text, n, SplitName(options.out, n), progress);
+        CheckOutput(options.out, song, false);
+        for (int n = 1; n <= 4; ++n) outputs.push_back({n, SplitName(options.out, n), ""});
     } else {
-        Render(options, text, options.channel, options.out, progress);
+        outputs.push_back({options.channel, options.out, ""});
+    }
+    for (Output& o : outputs) o.target = CheckOutput(o.name, song, true);
+
+    std::unique_ptr<SongRender> render = Prepared(options, text, outputs[0].only);
+    CheckLength(*render, options.loops, options.out);
+
+    Progress progress(render->Total() * static_cast<long>(outputs.size()));
+    for (size_t k = 0; k < outputs.size(); ++k) {
+        if (k > 0) render = Prepared(options, text, outputs[k].only);
+        Render(*render, outputs[k].name, outputs[k].target, progress);
     }
     progress.Finish();
     std::exit(0);

@@ -12,6 +12,12 @@
 namespace {
 int g_argc = 0;
 char** g_argv = nullptr;
+
+// Errors of the windowing layer after start-up (a window it cannot make, a mode
+// the display refuses) are told on stderr, in its own words.
+void ReportGlfwError(int code, const char* description) {
+    std::fprintf(stderr, "GLFW error %d: %s\n", code, description ? description : "(no description)");
+}
 }  // namespace
 
 int BBZorbitGame::ArgCount() {
@@ -27,10 +33,15 @@ int BBZorbitGame::Main(int argc, char* argv[], const std::function<void()>& bbMa
     g_argv = argv;
 
     if (!glfwInit()) {
-        std::fputs("glfwInit failed\n", stdout);
+        // The reason comes from the windowing layer itself ("X11: Failed to open
+        // display :1", "X11: The DISPLAY environment variable is missing").
+        const char* description = nullptr;
+        glfwGetError(&description);
+        std::printf("glfwInit failed: %s\n", description ? description : "no reason given");
         std::fflush(stdout);
         std::exit(-1);
     }
+    glfwSetErrorCallback(ReportGlfwError);
 
     // The one host game object; like everything else it lives until the process ends.
     BBZorbitGame* game = new BBZorbitGame();

@@ -12,14 +12,18 @@ xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  for n in $(seq 90 120); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=:$n
-    for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-    break
-  done
+  # The server picks a free display itself and writes its number once it accepts
+  # clients: a guessed number may be taken by another server starting at the same
+  # moment. Without -noreset it would reset whenever its last client leaves and
+  # drop a client that connects just then ("glfwInit failed").
+  exec 3< <(exec Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp -noreset 4>&1 >/dev/null 2>&1)
+  xvfb_pid=$!
+  if ! read -r -t 60 number <&3 || [ -z "$number" ]; then
+    echo "run-tests.sh: Xvfb did not start" >&2
+    exit 1
+  fi
+  exec 3<&-
+  export DISPLAY=:$number
 fi
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 export LIBGL_ALWAYS_SOFTWARE=1

@@ -47,7 +47,7 @@ void ExportCommand(EngineState& e) {
     // reads the saved file, so both make the same bytes.
     auto render = std::make_shared<SongRender>();
     const std::string bytes = SongFileBytes(e);
-    if (!render->Load(DecodeText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) ||
+    if (!render->Load(SongText(bytes)) ||
         !render->Start(path, 1, true)) {
         e.StatusInfo = kFailed;
         return;

@@ -32,8 +32,7 @@ bool BackUp(const String& name) {
         ReadFileBounded(SongPath(ScratchName(name)), kMaxSongBytes, bytes) != FileRead::kRead) {
         return false;
     }
-    const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (!IsWholeSong(DecodeText(raw, bytes.size()).View())) return true;
+    if (!IsWholeSong(SongText(bytes).View())) return true;
     return ReplaceFile(SongPath(BackupName(name)), bytes);
 }
 

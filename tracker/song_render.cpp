@@ -27,7 +27,11 @@ void SongRender::Mute(int channel) {
 }
 
 bool SongRender::Start(const std::string& path, long loops, bool replace) {
-    if (!wav_.Open(path, HeadlessHost::kFrequency, replace)) return false;
+    Prepare(loops);
+    return Open(path, replace);
+}
+
+void SongRender::Prepare(long loops) {
     DeviceScope scope;
     host_->Bind();
     host_->TapKey(KEY_F1);
@@ -37,9 +41,14 @@ bool SongRender::Start(const std::string& path, long loops, bool replace) {
     // and the length into their ranges by then.
     const long spd = static_cast<long>(engine_->spd);
     const long positions = engine_->Songlength / kRowsPerPattern;
-    total_ = spd + loops * positions * kRowsPerPattern * spd;
+    lead_ = spd;
+    loop_ = positions * kRowsPerPattern * spd;
+    total_ = TotalFor(loops);
     done_ = 1;
-    return Write();
+}
+
+bool SongRender::Open(const std::string& path, bool replace) {
+    return wav_.Open(path, HeadlessHost::kFrequency, replace) && Write();
 }
 
 bool SongRender::Run(long updates) {

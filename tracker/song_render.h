@@ -30,12 +30,23 @@ public:
     // Channel 1 to 4 stays silent from the start, as if muted before playing.
     void Mute(int channel);
 
-    // Opens the output and runs the first update (the F1 key): the song is then
-    // played loops times through. False when the file cannot be created.
+    // Runs the first update (the F1 key), after which the song is played loops
+    // times through: from then on Total() is known, before anything is written.
+    void Prepare(long loops);
+    // Opens the output and writes the first update's sound; false when the file
+    // cannot be created.
+    bool Open(const std::string& path, bool replace);
+    // Prepare and Open.
     bool Start(const std::string& path, long loops, bool replace);
+    // The bytes of the whole WAV file.
+    uint64_t FileBytes() const { return WavWriter::FileBytes(static_cast<uint64_t>(total_) * HeadlessHost::kFramesPerUpdate); }
+    // The file being written until Close (a temporary one when replacing).
+    const std::string& Writing() const { return wav_.Writing(); }
     // Renders up to `updates` more updates; false on a write error.
     bool Run(long updates);
     bool Finished() const { return done_ >= total_; }
+    // Updates of the whole render for another number of loops (after Prepare).
+    long TotalFor(long loops) const { return lead_ + loops * loop_; }
     long Done() const { return done_; }
     long Total() const { return total_; }
     // Completes the file; false when it could not be completed.
@@ -50,5 +61,6 @@ private:
     WavWriter wav_;
     std::vector<int16_t> block_;
     long done_ = 0, total_ = 0;
+    long lead_ = 0, loop_ = 0;  // updates before the first row, and of one pass
     bool ok_ = true;
 };

@@ -119,6 +119,12 @@ std::string SongFileBytes(const EngineState& s) {
     return EncodeUtf8(Content(s));
 }
 
+String SongText(std::string_view bytes) {
+    String text;
+    DecodeUtf8Text(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), text);
+    return text;
+}
+
 bool IsWholeSong(std::u16string_view text) {
     if (text.substr(0, 4) != u"PSG1" || text.size() < kHeader) return false;
     const size_t patterns = text[6];
@@ -139,7 +145,9 @@ String LoadFile(EngineState& s, const String& name) {
 }
 
 String LoadFileAt(EngineState& s, const String& path) {
-    return LoadSongText(s, LoadFileString(path, kMaxSongBytes));
+    std::string bytes;
+    if (ReadFileBounded(path, kMaxSongBytes, bytes) != FileRead::kRead) return "Loading Failed!";
+    return LoadSongText(s, SongText(bytes));
 }
 
 String LoadSongText(EngineState& s, const String& text) {
@@ -184,10 +192,11 @@ String LoadSongText(EngineState& s, const String& text) {
         const long long from = descriptions + kDescriptionLength * (j - 1);
         s.Descriptions[j] = String(std::u16string(slice(from, from + kDescriptionLength)));
     }
-    // Files without the trailing entries leave instrument 31's last seven as they were.
+    // Instrument 31's last seven entries came later: files of the older length
+    // lack them, and those a file lacks keep their values.
     const long long trailing = descriptions + kDescriptions * kDescriptionLength;
-    if (static_cast<long long>(v.size()) >= trailing + kTrailingEntries) {
-        for (int k = 0; k < kTrailingEntries; ++k) s.InsArrayData[kStoredEntries + k] = code(trailing + k);
+    for (int k = 0; k < kTrailingEntries && trailing + k < static_cast<long long>(v.size()); ++k) {
+        s.InsArrayData[kStoredEntries + k] = code(trailing + k);
     }
     return "File Loaded...";
 }

@@ -23,9 +23,14 @@ String SaveFile(EngineState& s, const String& name);
 // The bytes of the song's file.
 std::string SongFileBytes(const EngineState& s);
 
+// The text of a song file's bytes: UTF-8 as the writer makes it, and nothing
+// else. "" for any other bytes (a file cut inside a character among them), which
+// no load takes for a song.
+String SongText(std::string_view bytes);
+
 // True for the text of a whole song file: the magic "PSG1" and at least the
 // characters its pattern count declares (the trailing instrument entries of
-// newer files are optional).
+// newer files are optional, each on its own).
 bool IsWholeSong(std::u16string_view text);
 
 // Replaces the song by the file's. Returns "File Loaded..." or "Loading Failed!";

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -105,6 +106,30 @@ bool DecodeVorbis(const uint8_t* bytes, size_t count, char* arena, int16_t* out,
 
 namespace {
 
+// The densest stream there is, minutes of silence in short blocks of one byte
+// each, costs the decoder under 2 microseconds of CPU a byte; real music costs
+// far less. Twenty, and a tenth of a second for the set-up, leave room for slow
+// and sanitised builds, yet stop a small file that sends the decoder spinning
+// soon. No valid sound needs more than the cap: decoding the most samples a sound
+// may hold takes well under a second.
+constexpr double kBudgetBaseSeconds = 0.1;
+constexpr double kBudgetSecondsPerByte = 20e-6;
+constexpr double kBudgetMaxSeconds = 20;
+
+}  // namespace
+
+double VorbisCpuBudget(size_t bytes) {
+    return std::min(kBudgetMaxSeconds, kBudgetBaseSeconds + kBudgetSecondsPerByte * static_cast<double>(bytes));
+}
+
+double VorbisWaitSeconds(double cpuBudget) {
+    // A child that runs is ended by its budget; this only ends one that does not
+    // run at all, however busy the machine.
+    return 60 + 10 * cpuBudget;
+}
+
+namespace {
+
 struct Header {
     uint32_t magic;
     int32_t channels;
@@ -143,23 +168,54 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribu
 
 namespace {
 
+// Leaves the child with /dev/null for its standard streams and the pipe as
+// descriptor 3, and nothing else: the parent's files, sockets and devices are
+// none of the decoder's business, and a pipe end held here would keep its
+// reader waiting for the end. Returns the pipe's new number.
+int KeepOnlyThePipe(int pipe) {
+    constexpr int kPipe = 3;
+    const int moved = fcntl(pipe, F_DUPFD, 10);  // clear of the numbers below
+    if (moved < 0) _exit(1);
+    // The dying decoder (or a sanitizer's report of it) has nothing to say on the
+    // parent's output.
+    const int null = open("/dev/null", O_RDWR);
+    if (null < 0) _exit(1);
+    for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(null, stream);
+    if (dup2(moved, kPipe) != kPipe) _exit(1);
+    if (close_range(kPipe + 1, ~0U, 0) != 0) {
+        rlimit open_files{};
+        getrlimit(RLIMIT_NOFILE, &open_files);
+        const rlim_t end = std::min<rlim_t>(open_files.rlim_cur, 1u << 20);
+        for (rlim_t fd = kPipe + 1; fd < end; ++fd) close(static_cast<int>(fd));
+    }
+    return kPipe;
+}
+
+// Ends the child once it has used seconds of CPU time: a timer for the fraction,
+// and the CPU limit behind it in whole seconds.
+void LimitCpu(double seconds) {
+    itimerval timer{};
+    timer.it_value.tv_sec = static_cast<time_t>(seconds);
+    timer.it_value.tv_usec = static_cast<suseconds_t>((seconds - std::floor(seconds)) * 1e6);
+    setitimer(ITIMER_PROF, &timer, nullptr);
+    const rlim_t whole = static_cast<rlim_t>(std::ceil(seconds)) + 1;
+    const rlimit cpu{whole, whole + 1};
+    setrlimit(RLIMIT_CPU, &cpu);
+}
+
 // The child: decode and send the samples, nothing else. It leaves with _exit so
 // that none of the parent's exit handlers (audio devices, files) run twice.
 [[noreturn]] void DecodeInChild(const uint8_t* bytes, size_t count, int fd) {
     // A crash ends the child; the parent's own handlers must not report it, nor
     // must what the parent asked a sanitizer to do on a fault (a fuzzer saving
-    // the input that crashed it).
-    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGXCPU, SIGPIPE}) signal(sig, SIG_DFL);
+    // the input that crashed it). A signal the parent held blocked would not end it.
+    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGXCPU, SIGPROF, SIGPIPE}) signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
-    // The child shares the parent's output, and a dying decoder (or a sanitizer's
-    // report of it) has nothing to say there.
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) {
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-    }
-    const rlimit cpu{kVorbisCpuSeconds, kVorbisCpuSeconds + 1};
-    setrlimit(RLIMIT_CPU, &cpu);
+    fd = KeepOnlyThePipe(fd);
+    LimitCpu(VorbisCpuBudget(count));
     char* arena = Guarded(kVorbisArenaBytes);
     char* out = Guarded(kMaxSoundBytes);
     if (!arena || !out) _exit(1);
@@ -227,7 +283,7 @@ bool ReadOgg(const uint8_t* bytes, size_t count, AudioData& out) {
         close(fds[0]);
         return false;
     }
-    const double deadline = Now() + kVorbisWaitSeconds;
+    const double deadline = Now() + VorbisWaitSeconds(VorbisCpuBudget(count));
     Header header{};
     bool ok = ReadBefore(fds[0], &header, sizeof header, deadline) && header.magic == kMagic &&
               header.channels >= 1 && header.channels <= 255 && header.hertz >= 1 &&

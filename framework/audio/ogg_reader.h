@@ -4,7 +4,7 @@
 // its error paths, lengths from the file taken as allocation sizes), so ReadOgg
 // (audio_data.h) never runs it in the caller's process: a child process decodes
 // with DecodeVorbis and hands the samples back through a pipe, and a child that
-// crashes, overruns or takes too long gives an empty sound.
+// crashes, overruns or takes more than its budget gives an empty sound.
 #pragma once
 
 #include <cstddef>
@@ -14,10 +14,14 @@
 // this size, so no length read from a file can make it take more.
 constexpr size_t kVorbisArenaBytes = 16u << 20;
 
-// CPU seconds a decoding child may take before it is stopped, and the wall-clock
-// seconds the caller waits for it at most.
-constexpr int kVorbisCpuSeconds = 1;
-constexpr int kVorbisWaitSeconds = 2;
+// The CPU seconds a decoding child may take for a file of that many bytes before
+// it is stopped. Work, not the clock, is what is limited: on a busy machine a
+// valid file decodes however long it waits for the processor, while a small file
+// that sends the decoder spinning is stopped after a fraction of a second.
+double VorbisCpuBudget(size_t bytes);
+// The wall-clock seconds the caller waits for a child with that budget: a guard
+// against a child that was stopped and never runs again, so it is generous.
+double VorbisWaitSeconds(double cpuBudget);
 
 struct VorbisStream {
     int channels = 0;

@@ -63,6 +63,12 @@ String LoadStringFromFile(std::FILE* file);
 // The decoding of LoadStringFromFile on bytes in memory.
 String DecodeText(const unsigned char* bytes, size_t count);
 
+// UTF-8 of one to three bytes a character, after an optional UTF-8 mark, and
+// nothing else: false (and text empty) for any other byte, a sequence cut short
+// included. For files whose every byte counts, where reading a damaged file one
+// character per byte would pass it off as whole.
+bool DecodeUtf8Text(const unsigned char* bytes, size_t count, String& text);
+
 // The whole file as a block allocated with std::malloc and owned by the caller
 // (release with std::free); null when it cannot be opened. Its size is stored
 // into *length (which may be null).

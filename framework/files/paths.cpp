@@ -208,6 +208,19 @@ String DecodeText(const unsigned char* p, size_t n) {
     return String(std::move(out));
 }
 
+bool DecodeUtf8Text(const unsigned char* p, size_t n, String& text) {
+    text = String();
+    if (n == 0 || !p) return true;
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+        p += 3;
+        n -= 3;
+    }
+    std::u16string out;
+    if (!DecodeUtf8(p, n, out)) return false;
+    text = String(std::move(out));
+    return true;
+}
+
 String LoadStringFromFile(std::FILE* file) {
     const std::string bytes = ReadAll(file);
     return DecodeText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());

@@ -18,6 +18,7 @@
 #include "app/glfw_game.h"
 #include "framework/input/keycodes.h"
 #include "tests/support/x11_close.h"
+#include "tests/support/glfw_reason.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
         // With a display set, a windowing layer that cannot start is a broken host.
-        ASSERT_TRUE(glfwInit()) << "DISPLAY is set but the windowing layer cannot start";
+        ASSERT_TRUE(glfwInit()) << "DISPLAY is set but the windowing layer cannot start: " << GlfwReason();
         game = std::make_unique<BBGlfwGame>();
         game->SetDelegate(&delegate);
         game->SetGlfwWindow(640, 475, 8, 8, 8, 0, 0, 0, false);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "framework/input/keycodes.h"
+#include "tests/support/glfw_reason.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST(KeyMapTest, PlacesAndModifiers) {
 // The live layout (US under the test display): names come from the windowing layer.
 TEST(KeyMapTest, LiveLayoutNames) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(glfwInit()) << "DISPLAY is set but the windowing layer cannot start";
+    ASSERT_TRUE(glfwInit()) << "DISPLAY is set but the windowing layer cannot start: " << GlfwReason();
     auto live = [](int key) { return MapGlfwKey(key, glfwGetKeyName(key, 0)); };
     EXPECT_EQ(live(GLFW_KEY_Q), KEY_Q);
     EXPECT_EQ(live(GLFW_KEY_3), KEY_3) << "Shift+3 is keys 16 and 51";

@@ -1,6 +1,6 @@
 // The real program under the test display: it opens its 640 x 475 window, keeps
 // running, and a window-manager close request ends it with status 0. Without any
-// display it says so and ends with status -1.
+// display it says why and ends with status -1.
 #include <gtest/gtest.h>
 // After gtest: Xlib defines macros such as None.
 #include <X11/Xatom.h>
@@ -174,7 +174,11 @@ TEST(ProgramTest, WithoutADisplayItSaysSoAndEndsWithStatusMinusOne) {
     ASSERT_TRUE(program.WaitForExit(10));
     ASSERT_TRUE(WIFEXITED(program.ExitStatus()));
     EXPECT_EQ(WEXITSTATUS(program.ExitStatus()), 255);
-    EXPECT_EQ(program.Output(), "glfwInit failed\n");
+    // The windowing layer's own reason follows, on the same one line.
+    const std::string out = program.Output();
+    EXPECT_EQ(out.rfind("glfwInit failed: ", 0), 0u) << out;
+    EXPECT_NE(out.find("DISPLAY"), std::string::npos) << out;
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
     EXPECT_EQ(program.Errors(), "");
 }
 

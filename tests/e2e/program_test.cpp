@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 // After gtest: Xlib defines macros such as None.
 #include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,6 +67,7 @@ protected:
         if (!display || !*display) GTEST_SKIP() << "no X display";
         if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
         StartPrivateServer();
+        if (HasFatalFailure()) return;
         dir_ = fs::temp_directory_path() / ("qt_e2e_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -85,29 +88,31 @@ protected:
     // Window tests running beside this one share the display, and without a window
     // manager their windows could take the focus or the clicks. A server of its
     // own, when Xvfb is there, keeps every keystroke and click on this program.
+    // The server picks a free display and writes its number once it accepts
+    // clients; -noreset keeps it from dropping a client that connects as the
+    // last one leaves.
     void StartPrivateServer() {
         if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
-        for (int n = 140; n < 180; ++n) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            if (fs::exists(socket) || fs::exists(lock)) continue;
-            const std::string name = ":" + std::to_string(n);
-            server_ = ::fork();
-            if (server_ == 0) {
-                std::freopen("/dev/null", "w", stderr);
-                ::execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "800x600x24", "-nolisten",
-                         "tcp", static_cast<char*>(nullptr));
-                ::_exit(127);
-            }
-            for (int k = 0; k < 50 && !fs::exists(socket); ++k) Sleep(50);
-            if (fs::exists(socket)) {
-                ::setenv("DISPLAY", name.c_str(), 1);
-                return;
-            }
-            ::kill(server_, SIGTERM);
-            ::waitpid(server_, nullptr, 0);
-            server_ = -1;
+        int fds[2];
+        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        server_ = ::fork();
+        if (server_ == 0) {
+            std::freopen("/dev/null", "w", stderr);
+            const std::string fd = std::to_string(::dup(fds[1]));  // without close-on-exec
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
+                     "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            ::_exit(127);
         }
+        ::close(fds[1]);
+        ASSERT_GT(server_, 0);
+        std::string number;
+        char c = 0;
+        pollfd ready{fds[0], POLLIN, 0};
+        // Generous: only a server that never starts waits this out.
+        while (::poll(&ready, 1, 60000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "the private X server did not start";
+        ::setenv("DISPLAY", (":" + number).c_str(), 1);
     }
 
     void Start() {

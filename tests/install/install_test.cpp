@@ -200,7 +200,7 @@ TEST_F(InstallTest, TheTrackerStartedAnywhereMakesItsFolderInTheUsersHome) {
     const std::string program = Quote((Usr() / "bin/quadtracker").string());
     Result r = Run("cd / && " + env + " XDG_DATA_HOME=" + Quote((dir_ / "xdg").string()) + " " + program);
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(r.out, "glfwInit failed\n");
+    EXPECT_EQ(r.out.rfind("glfwInit failed: ", 0), 0u) << r.out;
     EXPECT_EQ(r.err, "");
     const fs::path home = dir_ / "xdg" / "quadtracker";
     EXPECT_TRUE(fs::is_directory(home / "songs"));

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,13 +128,18 @@ TEST_F(RenderTest, SongsItCannotReadAreNamed) {
     const fs::path huge = dir / "huge.song";
     fs::copy_file(kSong, huge);
     fs::resize_file(huge, 400000);
+    // Cut inside the two-byte character at byte 1323: it no longer decodes.
+    const fs::path cut = dir / "cut.song";
+    fs::copy_file(kSong, cut);
+    fs::resize_file(cut, 1324);
     const fs::path out = dir / "x.wav";
-    for (const fs::path& song : {dir / "missing.song", empty, folder, fs::path("/dev/zero"), pipe, huge}) {
+    for (const fs::path& song : {dir / "missing.song", empty, folder, fs::path("/dev/zero"), pipe, huge, cut}) {
         const Outcome run = Render("'" + song.string() + "' '" + out.string() + "'");
         EXPECT_EQ(run.status, 1) << song;
         EXPECT_NE(run.err.find(song.string()), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+    EXPECT_NE(Render("'" + cut.string() + "' '" + out.string() + "'").err.find("not a song file"), std::string::npos);
     EXPECT_FALSE(fs::exists(out));
 }
 
@@ -148,6 +154,104 @@ TEST_F(RenderTest, AnOutputItCannotWriteIsNamed) {
     const Outcome run = Render("--split '" + kSong + "' '" + (dir / "x.wav").string() + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find((dir / "x-3.wav").string()), std::string::npos) << run.err;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Regression: given the song as its output the renderer overwrote it with the
+// WAV; it blocked forever on a pipe nobody read; --split SONG /dev/full wrote
+// /dev/full-1 to -4. What it cannot write is refused before anything is made.
+TEST_F(RenderTest, OutputsItCannotWriteAreRefusedBeforeAnythingIsWritten) {
+    const fs::path in = dir / "in";
+    fs::create_directory(in);
+    const fs::path song = in / "song";
+    fs::copy_file(kSong, song);
+    fs::create_hard_link(song, in / "hard");
+    fs::create_symlink(song, in / "link");
+    fs::create_symlink(in / "nowhere", in / "dangling");
+    ASSERT_EQ(mkfifo((in / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((in / "x-2.wav").c_str(), 0600), 0);
+    const auto before = Listing(in);
+    const auto songBytes = Bytes(song);
+    const struct {
+        const char* what;
+        std::string split;
+        fs::path out, named;
+    } cases[] = {
+        {"the song itself", "", song, song},
+        {"the song by another path", "", in / ".." / "in" / "song", in / ".." / "in" / "song"},
+        {"a hard link to the song", "", in / "hard", in / "hard"},
+        {"a link to the song", "", in / "link", in / "link"},
+        {"a link to nothing", "", in / "dangling", in / "dangling"},
+        {"a pipe without a reader", "", in / "pipe", in / "pipe"},
+        {"a device", "", "/dev/full", "/dev/full"},
+        {"a folder", "", in, in},
+        {"--split onto a device", "--split ", "/dev/full", "/dev/full"},
+        {"--split with a pipe for its second file", "--split ", in / "x.wav", in / "x-2.wav"},
+        {"--split with the song for its first file", "--split ", in / "song.wav", in / "song-1.wav"},
+    };
+    fs::create_hard_link(song, in / "song-1.wav");
+    for (const auto& c : cases) {
+        const Outcome run = Render(c.split + "'" + song.string() + "' '" + c.out.string() + "'");
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_NE(run.err.find(": " + c.named.string() + "\n"), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what << ": " << run.err;
+    }
+    fs::remove(in / "song-1.wav");
+    EXPECT_EQ(Listing(in), before);
+    EXPECT_TRUE(Bytes(song) == songBytes);
+    EXPECT_TRUE(fs::is_fifo(in / "pipe"));
+    EXPECT_FALSE(fs::exists("/dev/full-1"));
+}
+
+// Regression: --loops 23 of a song of 99 positions at speed 16 ran for minutes
+// and wrote 4.5 GB under a header whose 32-bit sizes had wrapped. The length is
+// known before the render starts, and such a render is refused then.
+TEST_F(RenderTest, ARenderTooLongForAWavFileIsRefusedBeforeItStarts) {
+    auto bytes = Bytes(kSong);
+    bytes[4] = 99;  // song positions
+    bytes[5] = 16;  // speed
+    const fs::path in = dir / "in";
+    fs::create_directory(in);
+    std::ofstream(in / "long.song", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                           static_cast<std::streamsize>(bytes.size()));
+    for (const char* split : {"", "--split "}) {
+        const Outcome run = Render(std::string(split) + "--loops 23 '" + (in / "long.song").string() + "' '" +
+                                   (in / "long.wav").string() + "'");
+        EXPECT_EQ(run.status, 1) << split;
+        // 23 x 99 x 32 x 16 + 16 updates of 20 ms, 3840 bytes each, and the header.
+        EXPECT_NE(run.err.find("6:28:36 of sound would take 4476825644 bytes"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("--loops 22"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(Listing(in), std::vector<std::string>{"long.song"});
+    }
+}
+
+// A render stopped by a signal takes its unfinished file with it.
+TEST_F(RenderTest, AStoppedRenderLeavesNothingBehind) {
+    const fs::path in = dir / "in";
+    fs::create_directory(in);
+    const pid_t child = fork();
+    if (child == 0) {
+        execl(kProgram.c_str(), kProgram.c_str(), "--loops", "1000", kSong.c_str(), (in / "x.wav").c_str(),
+              static_cast<char*>(nullptr));
+        _exit(98);
+    }
+    ASSERT_GT(child, 0);
+    // Stopped once it writes (its file is hidden beside the name until complete).
+    int status = 0;
+    while (Listing(in).empty() && waitpid(child, &status, WNOHANG) == 0) usleep(1000);
+    kill(child, SIGTERM);
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the render ended before it was stopped";
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(Listing(in).empty());
 }
 
 // The PCM samples of a rendered file.
@@ -219,9 +323,14 @@ std::string ErrorsOnATerminal(const std::vector<std::string>& args) {
     return text;
 }
 
-TEST_F(RenderTest, ShowsProgressOnATerminalOnlyForRendersOfMoreThanHalfASecond) {
+// Regression: whether a render showed its progress depended on its time, and a
+// short render on a busy machine showed it. It depends on the work: more than a
+// minute of sound in all.
+TEST_F(RenderTest, ShowsProgressOnATerminalOnlyForRendersOfMoreThanAMinute) {
     const std::string out = (dir / "x.wav").string();
-    EXPECT_EQ(ErrorsOnATerminal({kSong, out}), "") << "a short render says nothing";
+    // 867 updates, and four files of 867: about 17 and 69 seconds of sound.
+    EXPECT_EQ(ErrorsOnATerminal({"--loops", "3", kSong, out}), "") << "a short render says nothing";
+    EXPECT_NE(ErrorsOnATerminal({"--split", "--loops", "3", kSong, out}).find("100%"), std::string::npos);
     const std::string text = ErrorsOnATerminal({"--loops", "60", kSong, out});
     EXPECT_NE(text.find("100%"), std::string::npos) << text;
     EXPECT_NE(text.find(out), std::string::npos) << text;

@@ -17,6 +17,7 @@
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/image.h"
 #include "tests/support/fresh_engine.h"
+#include "tests/support/glfw_reason.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -66,7 +67,7 @@ std::vector<unsigned char> RenderStartScreen(GLFWwindow* window) {
 TEST(StartScreen, MatchesTheReferencePicture) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
-    ASSERT_TRUE(glfwInit());
+    ASSERT_TRUE(glfwInit()) << GlfwReason();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
     GLFWwindow* window = glfwCreateWindow(kW, kH, "start_screen_test", nullptr, nullptr);

@@ -55,20 +55,37 @@ TEST(SaveFaults, AKillAtAnyMomentLeavesTheSongAndItsBackupWhole) {
     ASSERT_EQ(SaveSong(first, "song"), String("File Saved..."));  // a backup of the song itself
 
     std::mt19937 rng(20261212);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     int kills = 0, saved = 0;
-    for (; kills < 300 && std::chrono::steady_clock::now() < deadline; ++kills) {
+    // A number of kills, not a time: a busy machine makes the test slower, never
+    // weaker. Every tenth child is killed only once it has saved the new version,
+    // so that some kills surely come after it, however slow the saves.
+    for (; kills < 300; ++kills) {
+        const bool afterSave = kills % 10 == 0;
+        int done[2];
+        ASSERT_EQ(pipe(done), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Saves the two versions in turn until it is killed; each save follows
             // one that the previous child did not finish.
+            close(done[0]);
             for (int n = 0;; ++n) {
                 EngineState s = n % 2 ? a : b;
                 SaveSong(s, "song");
+                if (afterSave) {
+                    (void)!write(done[1], "w", 1);
+                    pause();
+                }
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 12000));
+        close(done[1]);
+        if (afterSave) {
+            char c = 0;
+            ASSERT_EQ(read(done[0], &c, 1), 1) << "the saving process ended by itself";
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(rng() % 12000));
+        }
+        close(done[0]);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -79,7 +96,6 @@ TEST(SaveFaults, AKillAtAnyMomentLeavesTheSongAndItsBackupWhole) {
         ASSERT_TRUE(backup == u'q' || backup == u'w') << "backup not whole after kill " << kills;
         saved += song == u'w';
     }
-    EXPECT_GE(kills, 100) << "too few kills in the time allowed";
     // The kills landed at different moments: some after a save of the new version.
     EXPECT_GT(saved, 0);
     RecordProperty("kills", kills);

@@ -184,14 +184,10 @@ TEST_F(SongFile, WholeSongsOfAnyPatternCountLoadIntoWholeTracks) {
     EXPECT_EQ(s_.Track[1], String(std::u16string(kTrackLength, u'w')));
     EXPECT_EQ(s_.VolumeTrack[1], String(std::u16string(kTrackLength, u'0')));
 
-    // Bytes that are not UTF-8 are read one character per byte.
-    std::string latin = EncodeUtf8(WholeSong(u"PSG1", 1, 5, 1, u'.', u'0'));
-    latin[7] = '\xE9';
-    WriteSong("latin", latin);
-    ASSERT_EQ(LoadFile(s_, "latin"), String("File Loaded..."));
-    EXPECT_TRUE(WellShaped(s_));
-    EXPECT_EQ(s_.Track[1][0], 0xE9);
-    EXPECT_EQ(s_.Track[1][1], '.');
+    // A UTF-8 mark before the text is allowed.
+    WriteSong("marked", "\xEF\xBB\xBF" + EncodeUtf8(WholeSong(u"PSG1", 1, 5, 1, u'e', u'0')));
+    ASSERT_EQ(LoadFile(s_, "marked"), String("File Loaded..."));
+    EXPECT_EQ(s_.Track[1][0], 'e');
 }
 
 // Regression: a file cut short, or one that is no song at all, loaded as a song
@@ -219,10 +215,62 @@ TEST_F(SongFile, WhatIsNotAWholeSongIsRefusedAndChangesNothing) {
         EXPECT_EQ(LoadFile(s_, "bad"), String("Loading Failed!")) << c.what;
         EXPECT_TRUE(SameSong(before, s_)) << c.what;
     }
+    // A song file is UTF-8 and nothing else: a byte that is not (once read as a
+    // character of its own) and the same song in UTF-16 are refused.
+    std::string latin = EncodeUtf8(one);
+    latin[7] = '\xE9';
+    std::string utf16 = "\xFF\xFE";
+    for (char16_t c : one) utf16 += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    for (const std::string& bytes : {latin, utf16}) {
+        WriteSong("bad", bytes);
+        EXPECT_EQ(LoadFile(s_, "bad"), String("Loading Failed!"));
+        EXPECT_TRUE(SameSong(before, s_));
+    }
     // The shortest whole song, the older 1675-byte file of one pattern, loads.
     WriteSongText("one", one);
     ASSERT_EQ(FileBytes("one").size(), 1675u);
     EXPECT_EQ(LoadFile(s_, "one"), String("File Loaded..."));
+}
+
+// Regression: cuts of a song with non-ASCII text that fell inside a character
+// were read one character per byte, passed the length check and loaded garbled
+// as "File Loaded...". Only a cut that drops whole trailing entries of instrument
+// 31, which older files lack, may load; every other is refused.
+TEST_F(SongFile, EveryCutIsRefusedButThoseThatDropWholeTrailingEntries) {
+    s_.Track[1] = String(u"q\u00E4w" + std::u16string(kTrackLength - 3, u'.'));
+    s_.InstTrack[3] = String(u"\u20AC" + std::u16string(kTrackLength - 1, u'0'));
+    s_.Patterns[0] = 1;
+    s_.InsArrayData[0] = 0x80;
+    s_.InsArrayData[248] = 0xFFFF;
+    s_.Descriptions[1] = String(u"Caf\u00E9 \u20AC");
+    s_.Descriptions[31] = String(u"\u00DF");
+    for (int k = 249; k < 256; ++k) s_.InsArrayData[k] = k % 2 ? 0x7FF : 0x800;  // two and three bytes
+    ASSERT_EQ(SaveFile(s_, "whole"), String("File Saved..."));
+    const EngineState saved = s_;
+    const std::string whole = FileBytes("whole");
+    const size_t chars = 1170 + 512 * 2;
+    ASSERT_EQ(LoadString("songs/whole").Length(), static_cast<int>(chars));
+
+    EngineState before = blank_;
+    for (int k = 249; k < 256; ++k) before.InsArrayData[k] = 7;
+    size_t begun = 0;  // characters that begin before the cut
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+        // At a character's first byte every character before the cut is whole.
+        const bool boundary = (static_cast<unsigned char>(whole[cut]) & 0xC0) != 0x80;
+        const size_t kept = begun;
+        begun += boundary;
+        const bool loads = boundary && kept >= chars - 7;
+        WriteSong("cut", whole.substr(0, cut));
+        EngineState t = before;
+        ASSERT_EQ(LoadFile(t, "cut"), String(loads ? "File Loaded..." : "Loading Failed!")) << "cut at " << cut;
+        if (!loads) {
+            ASSERT_TRUE(SameSong(before, t)) << "cut at " << cut;
+            continue;
+        }
+        EngineState expected = saved;
+        for (size_t k = kept; k < chars; ++k) expected.InsArrayData[249 + (k - (chars - 7))] = 7;
+        ASSERT_TRUE(SameSong(expected, t)) << "cut at " << cut;
+    }
 }
 
 TEST_F(SongFile, PatternsOutsideTheOrderThatHoldNotesAreKept) {

@@ -1,6 +1,9 @@
 // The audio device: the WAV reader, the channel states, and real mixing through
 // OpenAL Soft's loopback device; and the generated waveforms.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -127,6 +130,52 @@ TEST(OggReader, RefusesWhatIsNotVorbis) {
     EXPECT_FALSE(LoadAudioData("x.ogg", data));
     EXPECT_FALSE(LoadAudioData("cut.ogg", data));
     EXPECT_FALSE(LoadAudioData("vorbis.wav", data));  // read as WAV by its name
+}
+
+// Processes that keep every core busy until they go.
+class BusyLoops {
+public:
+    explicit BusyLoops(long count) {
+        for (long k = 0; k < count; ++k) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                for (volatile unsigned long n = 0;; n = n + 1) {
+                }
+            }
+            if (pid > 0) pids_.push_back(pid);
+        }
+    }
+    ~BusyLoops() {
+        for (pid_t pid : pids_) kill(pid, SIGKILL);
+        for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
+    }
+    BusyLoops(const BusyLoops&) = delete;
+    BusyLoops& operator=(const BusyLoops&) = delete;
+
+private:
+    std::vector<pid_t> pids_;
+};
+
+// Regression: the decoding child had two seconds of the clock, and on a busy
+// machine valid streams failed to load. Its budget is CPU time: with every core
+// busy and the loader at the lowest priority, a valid stream still decodes.
+TEST(OggReader, AValidStreamDecodesOnABusyMachine) {
+    TempWorkDir dir;
+    const int blocks = 10 * 44100 / 128 + 1;  // ten seconds of 44.1 kHz stereo
+    TempWorkDir::Write("long.ogg", silent_vorbis::Stream(2, 44100, blocks));
+    BusyLoops busy(std::max(3L, sysconf(_SC_NPROCESSORS_ONLN) + 1));
+    const pid_t loader = fork();
+    if (loader == 0) {
+        if (nice(19) == -1) _exit(3);
+        AudioData data;
+        if (!LoadAudioData("long.ogg", data)) _exit(1);
+        _exit(data.length == (blocks - 1) * 128 && data.channels == 2 ? 0 : 2);
+    }
+    ASSERT_GT(loader, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(loader, &status, 0), loader);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not loaded, 2: loaded wrong, 3: no lower priority";
 }
 
 // The decoder as the decoding child runs it: it stops at the room it has rather

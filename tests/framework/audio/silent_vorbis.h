@@ -3,6 +3,7 @@
 // length. Only as much of the format as such a stream needs.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -129,11 +130,17 @@ inline std::string Stream(int channels, int hertz, int blocks) {
     setup.Put(0, 8);
     setup.Put(1, 1);
 
-    // An audio packet: type 0, then every channel's floor unused.
+    // An audio packet: type 0, then every channel's floor unused. A page holds at
+    // most 255 of them; its granule counts the frames complete at its end.
     const std::string audio(1, '\0');
     std::string out = Page({id.Bytes()}, 2, 0, 0) + Page({comment.Bytes(), setup.Bytes()}, 0, 0, 1);
-    std::vector<std::string> packets(static_cast<size_t>(blocks), audio);
-    out += Page(packets, 4, static_cast<uint64_t>(blocks - 1) * 128, 2);
+    uint32_t sequence = 2;
+    for (int done = 0; done < blocks;) {
+        const int n = std::min(blocks - done, 255);
+        done += n;
+        out += Page(std::vector<std::string>(static_cast<size_t>(n), audio), done == blocks ? 4 : 0,
+                    static_cast<uint64_t>(done - 1) * 128, sequence++);
+    }
     return out;
 }
 

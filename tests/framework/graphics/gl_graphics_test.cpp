@@ -12,6 +12,7 @@
 
 #include "framework/graphics/graphics.h"
 #include "framework/graphics/image.h"
+#include "tests/support/glfw_reason.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -34,7 +35,7 @@ protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
-        ASSERT_TRUE(glfwInit());
+        ASSERT_TRUE(glfwInit()) << GlfwReason();
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
         glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
         window = glfwCreateWindow(kW, kH, "gl_graphics_test", nullptr, nullptr);
