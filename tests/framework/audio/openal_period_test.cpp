@@ -136,21 +136,28 @@ TEST_F(LiveDevice, SuspendPausesTheDeviceAndResumeRestartsIt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     };
+    // The mixer runs on its own thread, which a busy machine may hold back for a
+    // while: a device that wakes is waited for, up to two seconds.
+    auto runsAgain = [&](ALCint64SOFT since, float level) {
+        for (int k = 0; k < 100; ++k) {
+            updates(1, level);
+            if (now() > since) return true;
+        }
+        return false;
+    };
     updates(60, 1.0f);  // 1.2 s with nothing playing
     const ALCint64SOFT idle = now();
     updates(5, 1.0f);
     const bool stoodIdle = now() == idle;
     PlaySound(tri, 1, 1);
-    updates(5, 1.0f);
-    const bool ranForASound = now() > idle;
+    const bool ranForASound = runsAgain(idle, 1.0f);
     PlaySound(tri, 1, 1);  // a new note: the old one fades out beside it, and ends
     updates(5, 1.0f);
     updates(60, 0.0f);  // the voice plays on, silent, as a faded note does
     const ALCint64SOFT silent = now();
     updates(5, 0.0f);
     const bool stoodSilent = now() == silent;
-    updates(5, 0.5f);
-    const bool ranForALevel = now() > silent;
+    const bool ranForALevel = runsAgain(silent, 0.5f);
     testing::internal::GetCapturedStdout();
     std::fprintf(stderr, "idle %d sound %d silent %d level %d\n", stoodIdle, ranForASound, stoodSilent,
                  ranForALevel);
