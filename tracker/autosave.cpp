@@ -91,6 +91,7 @@ void AutosaveStep(EngineState& e) {
         // Taken after the update's panel step, which pulls loaded values into
         // range: that alone is not a change of the user's.
         static_cast<Song&>(e.AutosaveBaseline) = e;
+        e.SavedSong = e;
         e.AutosaveRebase = false;
         e.AutosaveClock = 0;
         return;
@@ -111,6 +112,15 @@ String AutosaveName(const EngineState& e) {
     if (!e.SongName.Empty()) return e.SongName;
     if (IsSongName(e.Filename)) return e.Filename;
     return kUntitled;
+}
+
+String SongTitle(const EngineState& e) {
+    return e.SongName.Empty() ? String(kUntitled) : e.SongName;
+}
+
+bool SongChanged(const EngineState& e) {
+    // A baseline about to be taken is the song as it stands.
+    return !e.AutosaveRebase && !SongsMatch(e, e.SavedSong);
 }
 
 void SongSaved(EngineState& e, const String& name) {

@@ -31,5 +31,11 @@ void SongSaved(EngineState& e, const String& name);
 // After a successful load of the name (a loaded "X.autosave" is song X again).
 void SongLoaded(EngineState& e, const String& name);
 
+// The name the window's title gives the song: the one it was last loaded or saved
+// under, "untitled" before either.
+String SongTitle(const EngineState& e);
+// True while the song differs from the one last loaded or saved.
+bool SongChanged(const EngineState& e);
+
 // Waits until every autosave asked for so far is on disk (or has failed).
 void FinishAutosaves();

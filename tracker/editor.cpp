@@ -10,6 +10,7 @@
 #include "tracker/filecmd.h"
 #include "tracker/history.h"
 #include "tracker/panel.h"
+#include "tracker/pattern_click.h"
 #include "tracker/screen.h"
 #include "tracker/voice.h"
 
@@ -228,6 +229,7 @@ void EditorCommands(EngineState& e) {
     ExportCommand(e);
 
     PreviewSounds(e);
+    PatternClick(e);
     ColumnKeys(e);
     PositionKeys(e);
     CursorKeys(e);

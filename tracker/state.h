@@ -73,6 +73,7 @@ struct EngineState : Song {
     int AutosaveClock = 0;      // updates since the last look for unsaved changes
     bool AutosaveRebase = true; // take the song as it stands at the end of this update
     Song AutosaveBaseline;      // the song as last read or written
+    Song SavedSong;             // the song as last loaded or saved (the title's "*")
 
     // Voices. Index n (1 to 4) is channel n's voice; index 0 is the preview voice
     // that sounds typed notes while not playing (Decay[0] is the preview's envelope
