@@ -308,8 +308,11 @@ private:
         const Target t{v.x, fbHeight_ - v.y - v.height, v.scale};
         glViewport(0, 0, fbWidth_, fbHeight_);
         glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        // Only a window with bars needs them painted: the picture covers the rest.
+        if (v.width < fbWidth_ || v.height < fbHeight_) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         if (fbo_ && fboSeq_ == GraphicsSequence()) {
             fb_.bind(GL_READ_FRAMEBUFFER, fbo_);
             fb_.blit(0, 0, width_, height_, t.x, t.y, t.x + v.width, t.y + v.height,
