@@ -101,6 +101,10 @@ void BBGlfwGame::SetFullscreen(bool on) {
         // The monitor keeps its mode: the picture is scaled, not the screen.
         glfwSetWindowMonitor(window_, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
     } else {
+        // A window that opened fullscreen has no windowed place yet: 1x, in the corner.
+        if (windowed_.width <= 0 || windowed_.height <= 0) {
+            windowed_ = {0, 0, kWindowWidth, kWindowHeight};
+        }
         glfwSetWindowMonitor(window_, nullptr, windowed_.x, windowed_.y, windowed_.width,
                              windowed_.height, GLFW_DONT_CARE);
     }
