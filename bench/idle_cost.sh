@@ -73,11 +73,13 @@ click() {
 }
 
 play_reference() {
+  # Typed through the server, to the window under the pointer.
   click 100 450  # the file name line
-  xdotool type --delay 30 --window "$window" reference
-  xdotool key --window "$window" Return F12
+  xdotool type --delay 40 reference
+  xdotool key --delay 40 Return F12
   sleep 0.5
-  xdotool key --window "$window" F1
+  xdotool key F1
+  echo "window title after loading: $(xdotool getwindowname "$window")" >&2
   # Off the window, so that the pointer sends nothing while measuring.
   xdotool mousemove 0 0
   sleep 1
