@@ -72,6 +72,7 @@ click() {
   sleep 0.3
 }
 
+title=""
 play_reference() {
   # Typed through the server, to the window under the pointer.
   click 100 450  # the file name line
@@ -79,7 +80,7 @@ play_reference() {
   xdotool key --delay 40 Return F12
   sleep 0.5
   xdotool key F1
-  echo "window title after loading: $(xdotool getwindowname "$window")" >&2
+  title=$(xdotool getwindowname "$window")
   # Off the window, so that the pointer sends nothing while measuring.
   xdotool mousemove 0 0
   sleep 1
@@ -120,6 +121,6 @@ play_writes=$(x_writes)
 play_cpu=$(cpu)
 stop_app
 
-echo "screen ${screen}, ${seconds} s each"
+echo "screen ${screen}, ${seconds} s each; window title while playing: ${title}"
 echo "standby: ${rest_writes} X writes/s, ${rest_cpu}% of a core"
 echo "playing: ${play_writes} X writes/s, ${play_cpu}% of a core"

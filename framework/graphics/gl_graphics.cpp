@@ -175,7 +175,7 @@ public:
         if (!same) {
             std::swap(shown_, frame_);
             hasShown_ = true;
-            if (Offscreen()) DrawPicture(shown_);
+            offscreenHoldsShown_ = false;
         }
         Present();
     }
@@ -248,6 +248,7 @@ private:
         const int seq = GraphicsSequence();
         if (seq == 0 || width_ <= 0 || height_ <= 0) return false;
         if (fboSeq_ == seq && fboWidth_ == width_ && fboHeight_ == height_) return fbo_ != 0;
+        offscreenHoldsShown_ = false;
         if (fboSeq_ != seq) {
             // The objects of an earlier context died with it.
             fbo_ = 0;
@@ -302,18 +303,26 @@ private:
         fb_.bind(GL_FRAMEBUFFER, 0);
     }
 
-    // The picture into the window: black bars, the picture at its whole scale.
+    // The picture into the window: black bars, the picture at its whole scale. At
+    // 1x without bars it is drawn straight into the window; scaled, it is drawn
+    // once into the offscreen target and copied up from there, pixel by pixel.
     void Present() {
         const ScaledView v = PlaceScaled(fbWidth_, fbHeight_, width_, height_);
         const Target t{v.x, fbHeight_ - v.y - v.height, v.scale};
+        const bool bars = v.width < fbWidth_ || v.height < fbHeight_;
+        const bool offscreen = (v.scale > 1 || bars) && Offscreen();
+        if (offscreen && !offscreenHoldsShown_) {
+            DrawPicture(shown_);
+            offscreenHoldsShown_ = true;
+        }
         glViewport(0, 0, fbWidth_, fbHeight_);
         glDisable(GL_SCISSOR_TEST);
         // Only a window with bars needs them painted: the picture covers the rest.
-        if (v.width < fbWidth_ || v.height < fbHeight_) {
+        if (bars) {
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
         }
-        if (fbo_ && fboSeq_ == GraphicsSequence()) {
+        if (offscreen) {
             fb_.bind(GL_READ_FRAMEBUFFER, fbo_);
             fb_.blit(0, 0, width_, height_, t.x, t.y, t.x + v.width, t.y + v.height,
                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -421,6 +430,7 @@ private:
     PresentState presented_;
     FramebufferFunctions fb_;
     bool fboLoaded_ = false;
+    bool offscreenHoldsShown_ = false;  // the offscreen target has the frame shown
     GLuint fbo_ = 0, fboTexture_ = 0;
     int fboSeq_ = -1, fboWidth_ = 0, fboHeight_ = 0;
     bool fallbackReported_ = false;

@@ -135,10 +135,11 @@ private:
 };
 
 // The real device over OpenGL on the current context. It draws a picture of a
-// fixed size (pictureSize, in its own pixels: DeviceWidth and DeviceHeight) into
-// an offscreen target and shows it in the window's framebuffer (framebufferSize,
-// in pixels; the picture size when null) at the largest whole scale that fits,
-// with sharp pixels, centred on black. It keeps a frame's drawing until EndRender;
+// fixed size (pictureSize, in its own pixels: DeviceWidth and DeviceHeight) and
+// shows it in the window's framebuffer (framebufferSize, in pixels; the picture
+// size when null) at the largest whole scale that fits, centred on black: at 1x
+// straight into the window, scaled through an offscreen target copied up with
+// sharp (nearest) pixels. It keeps a frame's drawing until EndRender;
 // a frame the same as the one shown sends nothing to OpenGL and is not swapped,
 // unless the framebuffer changed or a repaint was asked for. procAddress finds
 // the OpenGL functions beyond version 1.1 that the offscreen target needs;
