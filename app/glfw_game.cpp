@@ -142,6 +142,9 @@ void BBGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
     glfwWindowHint(GLFW_DEPTH_BITS, depth);
     glfwWindowHint(GLFW_STENCIL_BITS, stencil);
     if (!fullscreen) glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    // The desktop matches the window to its menu entry (StartupWMClass) by this class.
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, QT_WINDOW_CLASS);
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, QT_WINDOW_CLASS);
     window_ = glfwCreateWindow(width, height, "quadtracker", fullscreen ? monitor : nullptr,
                                nullptr);
     if (!window_) bbError("glfwCreateWindow failed: could not open a " + String(width) +

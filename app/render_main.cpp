@@ -7,8 +7,9 @@
 // file holds the lead-in of spd updates before the first row and then N passes
 // over the song's positions. --split writes OUT-1.wav to OUT-4.wav, each with one
 // channel heard and the others muted from the start; --channel N writes channel N
-// alone to OUT.wav. The waveforms are read from data/ in the working directory,
-// as the tracker reads them.
+// alone to OUT.wav. The waveforms are read from the program's own resources (the
+// data folder beside it in a build folder, share/quadtracker where it was
+// installed), so it works from any folder.
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources.h"
 #include "framework/files/files.h"
 #include "tracker/song_render.h"
 #include "tracker/songfile.h"
@@ -167,10 +169,24 @@ void Render(const Options& o, const String& text, int only, const std::string& o
     if (!render.Close()) Fail("cannot write", out);
 }
 
+// Points the data folder at the program's resources; without them every render
+// would be silent.
+void FindWaveforms() {
+    const std::string program = ProgramFolder();
+    const std::string resources = FindResources(program);
+    if (resources.empty()) {
+        std::string looked;
+        for (const std::string& c : ResourceCandidates(program)) looked += (looked.empty() ? "" : ", ") + c;
+        Fail("cannot find the waveforms in", looked.empty() ? "no folder" : looked);
+    }
+    SetDataFolder(resources);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Options options = ParseArgs(argc, argv);
+    FindWaveforms();
     const String text = ReadSong(options.song);
     Progress progress;
     if (options.split) {

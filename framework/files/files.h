@@ -16,6 +16,10 @@
 // "zorbit://data/songs/x"; scheme or drive paths and "./", "/" paths stay as they are.
 String FixDataPath(const String& path);
 
+// Where "zorbit://data/" leads: "./data/" unless a program that works from any
+// folder points it at its own resources.
+void SetDataFolder(const std::string& folder);
+
 // Virtual path to real file name; "" for an unknown "zorbit:" prefix.
 String PathToFilePath(const String& path);
 

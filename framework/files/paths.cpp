@@ -13,6 +13,12 @@
 
 namespace {
 
+// Where "zorbit://data/" leads.
+std::string& DataFolder() {
+    static std::string folder = "./data/";
+    return folder;
+}
+
 bool StartsWith(const String& s, std::u16string_view prefix) {
     return s.View().substr(0, prefix.size()) == prefix;
 }
@@ -85,13 +91,18 @@ String FixDataPath(const String& path) {
     return String("zorbit://data/") + path;
 }
 
+void SetDataFolder(const std::string& folder) {
+    DataFolder() = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
 String PathToFilePath(const String& path) {
     if (!StartsWith(path, u"zorbit:")) return path;
+    constexpr std::u16string_view kData = u"zorbit://data/";
+    if (StartsWith(path, kData)) return String(DataFolder()) + path.Slice(static_cast<int>(kData.size()));
     static const struct {
         std::u16string_view prefix;
         const char* real;
     } kRoots[] = {
-        {u"zorbit://data/", "./data/"},
         {u"zorbit://internal/", "./internal/"},
         {u"zorbit://external/", "./external/"},
     };

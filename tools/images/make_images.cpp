@@ -3,7 +3,10 @@
 // areas and painted buttons, the spin-box strips and the level meter gradient.
 //
 // Usage: qt_make_images <data folder>
+//        qt_make_images --icon <size> <file>   (the program's icon, size x size)
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -233,11 +236,64 @@ bool WriteVumeter(const std::string& path) {
     return c.Write(path);
 }
 
+// The level meter's colour at height t (0 bottom, 1 top).
+Rgba MeterColour(float t) {
+    if (t < 0.6f) {
+        const float u = t / 0.6f;
+        return {static_cast<uint8_t>(60 + u * 190), static_cast<uint8_t>(220 + u * 10), 80, 255};
+    }
+    const float u = (t - 0.6f) / 0.4f;
+    return {250, static_cast<uint8_t>(230 - u * 180), static_cast<uint8_t>(80 - u * 30), 255};
+}
+
+// The program's icon: the screen's dark panel with its accent strip and the four
+// channels' level meters, drawn on a 16-unit grid scaled to the size.
+bool WriteIcon(const std::string& path, int size) {
+    Canvas c(size, size, kTransparent);
+    const auto at = [size](float units) { return static_cast<int>(units * size / 16.0f + 0.5f); };
+    const int r = at(1.5f);  // cut corners
+    for (int y = 0; y < size; ++y) {
+        const int dy = y < r ? r - y : (y >= size - r ? y - (size - r - 1) : 0);
+        for (int x = 0; x < size; ++x) {
+            const int dx = x < r ? r - x : (x >= size - r ? x - (size - r - 1) : 0);
+            if (dx * dx + dy * dy <= r * r) c.Set(x, y, kPanel);
+        }
+    }
+    c.Fill(at(1), at(1.5f), size - at(1), at(3), kAccent);
+    const float heights[4] = {0.55f, 0.9f, 0.35f, 0.7f};
+    const int bottom = at(14.5f), top = at(4.5f);
+    for (int n = 0; n < 4; ++n) {
+        const int x0 = at(1.75f + 3.25f * n), x1 = at(1.75f + 3.25f * n + 2.5f);
+        c.Fill(x0, top, x1, bottom, kWell);
+        const int lit = bottom - static_cast<int>(heights[n] * (bottom - top));
+        const int segment = std::max(3, at(0.75f));
+        for (int y = lit; y < bottom; ++y) {
+            Rgba col = MeterColour(static_cast<float>(bottom - 1 - y) / static_cast<float>(bottom - top));
+            // Segments as on the meter: lit rows and one dark gap.
+            if ((bottom - 1 - y) % segment == segment - 1) col = kWell;
+            c.Fill(x0, y, x1, y + 1, col);
+        }
+    }
+    return c.Write(path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--icon") {
+        const int size = std::atoi(argv[2]);
+        if (size < 16 || size > 1024) {
+            std::fprintf(stderr, "qt_make_images: icon size %s is not 16 to 1024\n", argv[2]);
+            return 2;
+        }
+        if (!WriteIcon(argv[3], size)) {
+            std::fprintf(stderr, "qt_make_images: could not write %s\n", argv[3]);
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <data folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <data folder> | --icon <size> <file>\n", argv[0]);
         return 2;
     }
     const std::string dir = std::string(argv[1]) + "/";
