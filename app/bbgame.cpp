@@ -176,6 +176,11 @@ void BBGame::KeyEvent(int event, int data) {
     BB_GUARDED(delegate_->KeyEvent(event, data));
 }
 
+void BBGame::PressKey(int key, int place, int mods) {
+    if (!started_) return;
+    BB_GUARDED(delegate_->PressKey(key, place, mods));
+}
+
 void BBGame::MouseEvent(int event, int data, float x, float y) {
     if (!started_) return;
     BB_GUARDED(delegate_->MouseEvent(event, data, x, y));

@@ -17,6 +17,12 @@ public:
     virtual void UpdateGame() {}
     virtual void RenderGame() {}
     virtual void KeyEvent(int event, int data) { (void)event, (void)data; }
+    // A key went down (or repeated) with its place and the modifiers held; a
+    // receiver that wants neither sees a plain key down.
+    virtual void PressKey(int key, int place, int mods) {
+        (void)place, (void)mods;
+        if (key) KeyEvent(kEventKeyDown, key);
+    }
     virtual void MouseEvent(int event, int data, float x, float y) {
         (void)event, (void)data, (void)x, (void)y;
     }
@@ -72,6 +78,7 @@ public:
     virtual void UpdateGame();
     virtual void RenderGame();
     virtual void KeyEvent(int event, int data);
+    virtual void PressKey(int key, int place, int mods);
     virtual void MouseEvent(int event, int data, float x, float y);
     virtual void TouchEvent(int event, int data, float x, float y);
     virtual void MotionEvent(int event, int data, float x, float y, float z);

@@ -103,6 +103,13 @@ void GameDelegate::KeyEvent(int event, int data) {
     }
 }
 
+void GameDelegate::PressKey(int key, int place, int mods) {
+    if (input_) input_->PressKey(key, place, mods);
+    if (key == KEY_CLOSE) {
+        if (App* app = CurrentApp()) app->OnClose();
+    }
+}
+
 void GameDelegate::MouseEvent(int event, int data, float x, float y) {
     if (input_) input_->MouseEvent(event, data, x, y);
 }

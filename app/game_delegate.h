@@ -29,6 +29,7 @@ public:
     void UpdateGame() override;
     void RenderGame() override;
     void KeyEvent(int event, int data) override;
+    void PressKey(int key, int place, int mods) override;
     void MouseEvent(int event, int data, float x, float y) override;
 
     gxtkGraphics* Graphics() const { return graphics_; }

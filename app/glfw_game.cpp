@@ -199,13 +199,17 @@ void BBGlfwGame::OnKey(GLFWwindow*, int key, int scancode, int action, int mods)
     if (!game || game->WindowKey(key, scancode, action, mods)) return;
     const int code = MapGlfwKey(key, key == GLFW_KEY_UNKNOWN ? nullptr
                                                              : glfwGetKeyName(key, scancode));
-    if (!code) return;
+    // The key token names the place (on X11 GLFW takes it from the key's XKB name),
+    // so the note keys sit where they sit on every layout.
+    const int place = GlfwKeyPlace(key);
     if (action == GLFW_RELEASE) {
-        game->KeyEvent(kEventKeyUp, code);
+        if (code) game->KeyEvent(kEventKeyUp, code);
         return;
     }
-    // Presses and auto-repeats alike; the device ignores a held key's repeats.
-    game->KeyEvent(kEventKeyDown, code);
+    if (!code && !place) return;
+    // Presses and auto-repeats alike, each with the modifiers of its own moment;
+    // the device counts no hits for a held key's repeats.
+    game->PressKey(code, place, MapGlfwMods(mods));
     if (const int c = EditingKeyChar(code)) game->KeyEvent(kEventChar, c);
 }
 

@@ -92,7 +92,38 @@ bool IsPrintableGlfwKey(int glfwKey) {
            glfwKey != GLFW_KEY_SPACE;
 }
 
+// Punctuation keys by the place of their GLFW key token.
+constexpr NamedKey kPunctuationPlaces[] = {
+    {GLFW_KEY_SEMICOLON, KEY_SEMICOLON},       {GLFW_KEY_EQUAL, KEY_EQUALS},
+    {GLFW_KEY_COMMA, KEY_COMMA},               {GLFW_KEY_MINUS, KEY_MINUS},
+    {GLFW_KEY_PERIOD, KEY_PERIOD},             {GLFW_KEY_SLASH, KEY_SLASH},
+    {GLFW_KEY_GRAVE_ACCENT, KEY_TILDE},        {GLFW_KEY_LEFT_BRACKET, KEY_OPENBRACKET},
+    {GLFW_KEY_BACKSLASH, KEY_BACKSLASH},       {GLFW_KEY_RIGHT_BRACKET, KEY_CLOSEBRACKET},
+    {GLFW_KEY_APOSTROPHE, KEY_QUOTES},         {GLFW_KEY_WORLD_1, KEY_OEM102},
+};
+
 }  // namespace
+
+int GlfwKeyPlace(int glfwKey) {
+    // GLFW's letter and digit tokens are the ASCII codes the framework uses too.
+    if ((glfwKey >= GLFW_KEY_A && glfwKey <= GLFW_KEY_Z) ||
+        (glfwKey >= GLFW_KEY_0 && glfwKey <= GLFW_KEY_9)) {
+        return glfwKey;
+    }
+    for (const NamedKey& k : kPunctuationPlaces) {
+        if (k.glfw == glfwKey) return k.key;
+    }
+    for (const NamedKey& k : kNamedKeys) {
+        if (k.glfw == glfwKey) return k.key;
+    }
+    return 0;
+}
+
+int MapGlfwMods(int glfwMods) {
+    return (glfwMods & GLFW_MOD_SHIFT ? MOD_SHIFT : 0) |
+           (glfwMods & GLFW_MOD_CONTROL ? MOD_CONTROL : 0) |
+           (glfwMods & GLFW_MOD_ALT ? MOD_ALT : 0) | (glfwMods & GLFW_MOD_SUPER ? MOD_SUPER : 0);
+}
 
 int MapGlfwKey(int glfwKey, const char* name) {
     for (const NamedKey& k : kNamedKeys) {

@@ -13,8 +13,8 @@
 
 #include "framework/files/atomic_file.h"
 #include "framework/files/files.h"
-#include "tracker/filecmd.h"
 #include "tracker/songfile.h"
+#include "tracker/songs_folder.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "tracker/export.h"
 #include "tracker/filecmd.h"
 #include "tracker/history.h"
+#include "tracker/keys.h"
 #include "tracker/panel.h"
 #include "tracker/pattern_click.h"
 #include "tracker/screen.h"
@@ -21,8 +22,8 @@ constexpr int kRepeatDelay = 12;
 constexpr int kLastPosition = kPatterns - 1;
 
 // A key command tests its key first and its button only when the key was not hit.
-bool Command(int key, int x, int y, int code) {
-    return KeyHit(key) != 0 || BigButtonZone(x, y, code) != 0;
+bool Command(const EngineState& e, int key, int x, int y, int code) {
+    return KeyPressed(e, key) || BigButtonZone(x, y, code) != 0;
 }
 
 // Replaces one row of a track. Rows outside the track are left alone and a cell is
@@ -37,15 +38,15 @@ int CursorRow(const EngineState& e) {
 }
 
 void ColumnKeys(EngineState& e) {
-    if (KeyHit(KEY_TAB)) {
+    if (KeyPressed(e, KEY_TAB)) {
         e.EDIT_CHANNEL += 2;
         PauseAll();
     }
-    if (KeyHit(KEY_RIGHT)) {
+    if (KeyPressed(e, KEY_RIGHT)) {
         e.EDIT_CHANNEL += 1;
         PauseAll();
     }
-    if (KeyHit(KEY_LEFT)) {
+    if (KeyPressed(e, KEY_LEFT)) {
         e.EDIT_CHANNEL -= 1;
         PauseAll();
     }
@@ -58,12 +59,12 @@ void ColumnKeys(EngineState& e) {
 }
 
 void PositionKeys(EngineState& e) {
-    if (KeyHit(KEY_PAGEUP) && e.pcount > 0) {
+    if (KeyPressed(e, KEY_PAGEUP) && e.pcount > 0) {
         e.pcount -= 1;
         e.ppos = e.Patterns[static_cast<size_t>(e.pcount)] * kRowsPerPattern;
     }
     // The order table has 256 entries; paging past its last one would read beyond it.
-    if (KeyHit(KEY_PAGEDOWN) && e.pcount < kLastPosition) {
+    if (KeyPressed(e, KEY_PAGEDOWN) && e.pcount < kLastPosition) {
         e.pcount += 1;
         e.ppos = e.Patterns[static_cast<size_t>(e.pcount)] * kRowsPerPattern;
     }
@@ -80,8 +81,8 @@ void CursorKeys(EngineState& e) {
     } else {
         e.Press2 = 0;
     }
-    if (KeyHit(KEY_UP)) e.Cursorpos -= 1;
-    if (KeyHit(KEY_DOWN)) e.Cursorpos += 1;
+    if (KeyPressed(e, KEY_UP)) e.Cursorpos -= 1;
+    if (KeyPressed(e, KEY_DOWN)) e.Cursorpos += 1;
     if (e.Cursorpos > kRowsPerPattern) {
         e.Cursorpos = 1;
     } else if (e.Cursorpos < 1) {
@@ -89,16 +90,13 @@ void CursorKeys(EngineState& e) {
     }
 }
 
-bool IsVolumeDigit(int k) {
-    return (k >= '0' && k <= '9') || (k >= 'a' && k <= 'f');
-}
-
-void VolumeEntry(EngineState& e, int k, const String& t) {
+void VolumeEntry(EngineState& e) {
     if (e.STATUS != 0 || e.FilenameInputOn != 0 || e.InstDescriptionOn != 0) return;
-    if (e.EDIT_CHANNEL % 2 != 0 || !IsVolumeDigit(k)) return;
+    const int k = VolumeKey(e);
+    if (e.EDIT_CHANNEL % 2 != 0 || k == 0) return;
     const int ch = ColumnChannel(e.EDIT_CHANNEL);
     TrackEdit edit(e);
-    SetRow(e.VolumeTrack[ch], CursorRow(e), t.ToUpper());
+    SetRow(e.VolumeTrack[ch], CursorRow(e), String::FromChar(k).ToUpper());
     // Wrapped back to row 1 by the cursor step of the next update.
     e.Cursorpos += 1;
 }
@@ -132,15 +130,12 @@ void Paste(EngineState& e) {
     }
 }
 
-// The note alphabet and the marks; anything else typed into a note column would
-// stand in the track as "???" and play as a C, so it is ignored.
-bool IsNoteChar(int k) {
-    static const std::u16string_view kNoteChars = u"ysxdcvgbhnjmq2w3er5t6z7ui9o0p<.+#";
-    return k > 0 && k < 0x10000 && kNoteChars.find(static_cast<char16_t>(k)) != kNoteChars.npos;
-}
-
-void NoteEntry(EngineState& e, int k, const String& t) {
-    if (e.EDIT_CHANNEL % 2 == 0 || !IsNoteChar(k)) return;
+void NoteEntry(EngineState& e) {
+    // While a text field is open every key is the field's, dead keys included.
+    if (e.FilenameInputOn != 0 || e.InstDescriptionOn != 0) return;
+    const int k = NoteKey(e);
+    if (e.EDIT_CHANNEL % 2 == 0 || k == 0) return;
+    const String t = String::FromChar(k);
     const bool mark = (k == '#' || k == '+' || k == '.');
     if (!mark) e.Lastgch = t;
     const int ch = ColumnChannel(e.EDIT_CHANNEL);
@@ -178,41 +173,19 @@ constexpr MuteControl kMutes[kChannels + 1] = {
 
 }  // namespace
 
-void HoldStandby(EngineState& e) {
-    e.STATUS = 2;
-    // The field has stopped the editing; the status line says so.
-    if (e.StatusInfo == "Editing...") e.StatusInfo = "Standby...";
-    PauseAll();
-}
-
-bool IsTextChar(int code) {
-    return (code >= 32 && code <= 126) || (code >= 160 && code <= 0xFFFF);
-}
-
 void MuteToggles(EngineState& e) {
     for (int n = 1; n <= kChannels; ++n) {
-        if (!Command(kMutes[n].key, kMutes[n].x, 408, kMutes[n].code)) continue;
+        if (!Command(e, kMutes[n].key, kMutes[n].x, 408, kMutes[n].code)) continue;
         e.CHOn[n] -= 1.0f;
         if (e.CHOn[n] == -1.0f) e.CHOn[n] = 1.0f;
     }
 }
 
-bool ControlHeld() {
-    return KeyDown(KEY_CONTROL) != 0;
-}
-
 void UndoButton(EngineState& e) {
-    const bool shift = KeyDown(KEY_SHIFT) != 0;
-    const bool undoKey = ControlHeld() && KeyHit(KEY_Z) && !shift;
-    const bool redoKey = ControlHeld() && (KeyHit(KEY_Y) || (KeyHit(KEY_Z) && shift));
+    const bool undoKey = Shortcut(e, KEY_Z, MOD_CONTROL);
+    const bool redoKey = Shortcut(e, KEY_Y, MOD_CONTROL) || Shortcut(e, KEY_Z, MOD_CONTROL | MOD_SHIFT);
     if (BigButtonZone(570, 336, 11) || undoKey) e.History.Undo(e);
     if (redoKey) e.History.Redo(e);
-}
-
-int TypedChar() {
-    // A character typed with Control held belongs to a shortcut (Ctrl+Z is not a note).
-    const int k = GetChar();
-    return ControlHeld() ? 0 : k;
 }
 
 void EditorCommands(EngineState& e) {
@@ -224,8 +197,8 @@ void EditorCommands(EngineState& e) {
         e.i = 0;
         e.pcount = 0;
     }
-    if (Command(KEY_F11, 441, 440, 6)) SaveCommand(e);
-    if (Command(KEY_F12, 387, 440, 7)) LoadCommand(e);
+    if (Command(e, KEY_F11, 441, 440, 6)) SaveCommand(e);
+    if (Command(e, KEY_F12, 387, 440, 7)) LoadCommand(e);
     ExportCommand(e);
 
     PreviewSounds(e);
@@ -234,10 +207,8 @@ void EditorCommands(EngineState& e) {
     PositionKeys(e);
     CursorKeys(e);
 
-    const int k = TypedChar();
-    const String t = String::FromChar(k);
-    VolumeEntry(e, k, t);
-    if (Command(KEY_F9, 516, 354, 3)) Copy(e);
-    if (Command(KEY_F10, 516, 372, 4)) Paste(e);
-    NoteEntry(e, k, t);
+    VolumeEntry(e);
+    if (Command(e, KEY_F9, 516, 354, 3)) Copy(e);
+    if (Command(e, KEY_F10, 516, 372, 4)) Paste(e);
+    NoteEntry(e);
 }

@@ -12,19 +12,5 @@ void UndoButton(EngineState& e);
 // keys, note and volume entry, copy and paste (the preview tick follows it).
 void EditorCommands(EngineState& e);
 
-// True while a Control key is held.
-bool ControlHeld();
-// The next typed character (GetChar), or 0 when it came with Control held: such a
-// character belongs to a shortcut, not to the song or a text field.
-int TypedChar();
-
-// While a text field is active: standby, silent, and the status line says so.
-void HoldStandby(EngineState& e);
-
-// True for a character the text fields store: printable characters of the 16-bit
-// range. Control codes, Delete (127) and the navigation keys' codes above 65535
-// are not text.
-bool IsTextChar(int code);
-
 // The channel 1 to 4 that an edit column 1 to 8 belongs to.
 inline int ColumnChannel(int column) { return (column + 1) / 2; }

@@ -4,11 +4,10 @@
 #include <chrono>
 
 #include "framework/files/files.h"
-#include "framework/input/input.h"
-#include "tracker/editor.h"
-#include "tracker/filecmd.h"
+#include "tracker/keys.h"
 #include "tracker/song_render.h"
 #include "tracker/songfile.h"
+#include "tracker/songs_folder.h"
 #include "tracker/voice.h"
 
 namespace {
@@ -29,7 +28,7 @@ void Finish(EngineState& e, bool ok) {
 }  // namespace
 
 void ExportCommand(EngineState& e) {
-    if (!ControlHeld() || !KeyHit(KEY_E) || e.Export) return;
+    if (!Shortcut(e, KEY_E, MOD_CONTROL) || e.Export) return;
     if (e.Filename.Empty()) {
         e.StatusInfo = "Enter a Name...";
         return;

@@ -1,17 +1,16 @@
 // The file name field and the save and load commands.
 #include "tracker/filecmd.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "framework/files/atomic_file.h"
 #include "framework/files/files.h"
 #include "framework/input/input.h"
 #include "tracker/autosave.h"
-#include "tracker/editor.h"
+#include "tracker/keys.h"
 #include "tracker/screen.h"
 #include "tracker/songfile.h"
+#include "tracker/songs_folder.h"
 #include "tracker/voice.h"
 
 namespace {
@@ -21,10 +20,6 @@ const String kSaved = "File Saved...";
 const String kSaveFailed = "Saving Failed!";
 const String kLoadFailed = "Loading Failed!";
 const String kLoaded = "File Loaded...";
-
-bool IsSeparator(int c) {
-    return c == '/' || c == '\\';
-}
 
 String SongPath(const String& name) {
     return String("zorbit://data/songs/") + name;
@@ -47,32 +42,25 @@ bool BackUp(const String& name) {
 
 }  // namespace
 
-void MakeSongsFolder() {
-    const String folder = PathToFilePath(FixDataPath("songs/"));
-    if (folder.Empty()) return;
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(folder.ToUtf8()), ignored);
-}
-
-bool IsSongName(const String& name) {
-    if (name.Empty() || name == "." || name == "..") return false;
-    for (int c : name.View()) {
-        if (IsSeparator(c) || c == 0) return false;
-    }
-    return true;
-}
-
 void FileNameField(EngineState& e) {
     // The load button overlaps the field's right end; a click there only loads.
-    if (ToInputField(0, 441) && !BigButtonZone(387, 440, 7)) e.FilenameInputOn = 1;
+    if (ToInputField(0, 441) && !BigButtonZone(387, 440, 7)) {
+        e.FilenameInputOn = 1;
+        e.FilenameBefore = e.Filename;  // Escape brings it back
+    }
     if (e.FilenameInputOn != 1) return;
     HoldStandby(e);
-    const int k = TypedChar();
+    const int k = TypedChar(e);
     // Separators would lead out of the songs folder.
     if (e.Filename.Length() < kNameWidth && IsTextChar(k) && !IsSeparator(k)) {
         e.Filename = e.Filename + String::FromChar(k);
     }
-    if (KeyHit(KEY_ENTER)) e.FilenameInputOn = 0;
+    if (KeyPressed(e, KEY_ESCAPE)) {
+        e.Filename = e.FilenameBefore;
+        e.FilenameInputOn = 0;
+        return;
+    }
+    if (KeyPressed(e, KEY_ENTER)) e.FilenameInputOn = 0;
     // Delete and Backspace each take the last character, once per press and once
     // per repeat of a held key (the host queues their characters with each).
     if ((k == CHAR_DELETE || k == CHAR_BACKSPACE) && !e.Filename.Empty()) {

@@ -19,9 +19,3 @@ String LoadSong(EngineState& e, const String& name);
 // result. A successful load starts the edit history at the loaded song.
 void SaveCommand(EngineState& e);
 void LoadCommand(EngineState& e);
-
-// The song writer does not create the songs folder; a fresh data folder may lack it.
-void MakeSongsFolder();
-
-// A name stays inside the songs folder: not empty, not "." or "..", no separators.
-bool IsSongName(const String& name);

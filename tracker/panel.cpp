@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "framework/input/input.h"
-#include "tracker/editor.h"
 #include "tracker/instrument.h"
+#include "tracker/keys.h"
 #include "tracker/screen.h"
 #include "tracker/voice.h"
 
@@ -72,14 +72,13 @@ int SpinBox(int left, int x, int y, int value, int min, int max, bool repeat, in
 
 // Ctrl+C and Ctrl+V: the selected instrument's parameters and description.
 void InstrumentCopyPaste(EngineState& e) {
-    if (!ControlHeld()) return;
     const size_t inst = static_cast<size_t>(SelectedInstrument(e));
-    if (KeyHit(KEY_C)) {
+    if (Shortcut(e, KEY_C, MOD_CONTROL)) {
         for (int j = 0; j < 8; ++j) e.InstrumentCopy[static_cast<size_t>(j)] = e.InsArrayData[8 * inst + j];
         e.InstrumentCopyDescription = e.Descriptions[inst];
         e.HasInstrumentCopy = true;
     }
-    if (KeyHit(KEY_V) && e.HasInstrumentCopy) {
+    if (Shortcut(e, KEY_V, MOD_CONTROL) && e.HasInstrumentCopy) {
         for (int j = 0; j < 8; ++j) e.InsArrayData[8 * inst + j] = e.InstrumentCopy[static_cast<size_t>(j)];
         e.Descriptions[inst] = e.InstrumentCopyDescription;
     }
@@ -134,7 +133,7 @@ void DescriptionField(EngineState& e) {
     if (e.InstDescriptionOn != 1) return;
     String& text = e.Descriptions[inst];
     HoldStandby(e);
-    const int k = TypedChar();
+    const int k = TypedChar(e);
     if (IsTextChar(k)) {
         if (e.DescriptionUntouched) text = "";
         if (text.Length() < kDescriptionWidth) text = text + String::FromChar(k);
@@ -145,18 +144,18 @@ void DescriptionField(EngineState& e) {
         if (!text.Empty()) text = text.Slice(0, text.Length() - 1);
         e.DescriptionUntouched = false;
     }
-    if (KeyHit(KEY_ESCAPE)) {
+    if (KeyPressed(e, KEY_ESCAPE)) {
         text = e.DescriptionBefore;
         e.InstDescriptionOn = 0;
         e.DescriptionUntouched = false;
         return;
     }
-    if (KeyHit(KEY_ENTER)) {
+    if (KeyPressed(e, KEY_ENTER)) {
         while (text.Length() < kDescriptionWidth) text = text + " ";
         e.InstDescriptionOn = 0;
         e.DescriptionUntouched = false;
     }
-    if (KeyHit(KEY_DELETE)) {
+    if (KeyPressed(e, KEY_DELETE)) {
         text = "";
         e.DescriptionUntouched = false;
     }

@@ -20,7 +20,8 @@ constexpr int kChannelColumns = 6;
 }  // namespace
 
 void PatternClick(EngineState& e) {
-    if (!MouseHit(0)) return;
+    // The key reference lies over the view: the click is on it.
+    if (!MouseHit(0) || e.KeyReferenceOn) return;
     const float mx = MouseX();
     const float my = MouseY();
     if (!(mx >= 0 && mx < kViewWidth && my >= kViewTop)) return;

@@ -10,6 +10,7 @@
 #include "framework/input/input.h"
 #include "tracker/codec.h"
 #include "tracker/engine.h"
+#include "tracker/key_reference.h"
 #include "tracker/panel.h"
 
 namespace {
@@ -284,6 +285,8 @@ int SoundEngine::OnRender() {
     // 13. Level meters.
     static const float kMeterX[] = {0, 407, 429, 451, 473};
     for (int n = 1; n <= kChannels; ++n) DrawMeter(*this, n, kMeterX[n]);
+
+    DrawKeyReference(*this);
     if (shownScreen_) {
         *shownScreen_ = ScreenInputsOf(*this);
     } else {

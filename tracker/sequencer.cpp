@@ -8,6 +8,7 @@
 #include "framework/input/input.h"
 #include "tracker/codec.h"
 #include "tracker/instrument.h"
+#include "tracker/keys.h"
 #include "tracker/screen.h"
 #include "tracker/voice.h"
 
@@ -157,7 +158,7 @@ void TogglePlay(EngineState& e, bool fromStart) {
 }
 
 void StopEditStep(EngineState& e) {
-    if (KeyHit(KEY_SPACE) || BigButtonZone(516, 336, 2)) {
+    if (KeyPressed(e, KEY_SPACE) || BigButtonZone(516, 336, 2)) {
         ToggleStopEdit(e);
     } else if (e.STATUS < 0) {
         e.STATUS = 2;
@@ -166,8 +167,8 @@ void StopEditStep(EngineState& e) {
 }
 
 void PlayStep(EngineState& e) {
-    const bool fromStart = KeyHit(KEY_F1) != 0;
-    if (KeyHit(KEY_F2) || fromStart || BigButtonZone(516, 318, 1)) TogglePlay(e, fromStart);
+    const bool fromStart = KeyPressed(e, KEY_F1);
+    if (KeyPressed(e, KEY_F2) || fromStart || BigButtonZone(516, 318, 1)) TogglePlay(e, fromStart);
 }
 
 void PreviewTick(EngineState& e) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+#include "framework/input/input_device.h"
 #include "runtime/string.h"
 #include "tracker/history.h"
 
@@ -50,6 +51,7 @@ struct EngineState : Song {
     int WavInit = 1;
     String Filename;
     int FilenameInputOn = 0;
+    String FilenameBefore;             // the name the open name field began with
     int InstDescriptionOn = 0;
     String DescriptionBefore;          // the text the open description field began with
     bool DescriptionUntouched = false; // shown until the first typed key replaces it
@@ -61,6 +63,11 @@ struct EngineState : Song {
     String InstrumentCopyDescription;
     String CopyTrack, CopyVolumeTrack, CopyInstTrack, CopyOctaveTrack;
     String Lastgch;
+    // The key this update took (empty when none waited), and whether a text field
+    // has taken its character, which then is no note.
+    KeyStroke Key;
+    bool KeyInField = false;
+    bool KeyReferenceOn = false;  // the key reference is shown over the pattern view
     EditHistory History;
 
     // The export running now (Ctrl+E), and the name of its file.

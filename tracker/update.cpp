@@ -4,13 +4,18 @@
 #include "tracker/editor.h"
 #include "tracker/export.h"
 #include "tracker/engine.h"
+#include "tracker/key_reference.h"
+#include "tracker/keys.h"
 #include "tracker/panel.h"
 #include "tracker/sequencer.h"
 
 int SoundEngine::OnUpdate() {
     // While an export runs it takes the whole update: the song and the editor
     // rest until it is done.
+    // Keys wait meanwhile.
     if (ExportStep(*this)) return 0;
+    TakeKey(*this);
+    KeyReferenceStep(*this);
     MuteToggles(*this);
     StopEditStep(*this);
     UndoButton(*this);

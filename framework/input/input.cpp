@@ -41,3 +41,7 @@ float MouseY() {
 int GetChar() {
     return g_device ? g_device->GetChar() : 0;
 }
+
+bool TakeKey(KeyStroke& out) {
+    return g_device && g_device->TakeKey(out);
+}

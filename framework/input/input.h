@@ -20,3 +20,5 @@ float MouseX();
 float MouseY();
 // The next typed character, removed from the queue; 0 when there is none.
 int GetChar();
+// The oldest waiting key press, removed; false when none waits (or no device).
+bool TakeKey(KeyStroke& out);

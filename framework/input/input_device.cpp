@@ -1,6 +1,8 @@
 // Turns host events into polled input state.
 #include "framework/input/input_device.h"
 
+#include <cstdio>
+
 namespace {
 
 bool ValidKey(int key) {
@@ -14,7 +16,50 @@ int TwinOf(int key) {
     return 0;
 }
 
+// Keys that make no press of their own: modifiers travel with the keys they
+// modify; mouse buttons, joystick buttons, touches and the close key are no typing.
+bool MakesStroke(int key, int place) {
+    if (key == KEY_SHIFT || key == KEY_CONTROL) return false;
+    if (key == KEY_LMB || key == KEY_RMB || key == KEY_MMB || key >= KEY_JOY0) return false;
+    return key > 0 || place > 0;
+}
+
 }  // namespace
+
+int InputDevice::HeldMods() const {
+    return (key_down_[KEY_SHIFT] ? MOD_SHIFT : 0) | (key_down_[KEY_CONTROL] ? MOD_CONTROL : 0);
+}
+
+void InputDevice::PushKey(const KeyStroke& stroke) {
+    if (key_count_ == kKeyQueueSize) {
+        // Only an application that stops reading for seconds gets here.
+        std::fprintf(stderr, "input: a key was lost: %d key presses were already waiting\n",
+                     kKeyQueueSize);
+        char_joins_press_ = false;
+        return;
+    }
+    key_queue_[(key_first_ + key_count_) % kKeyQueueSize] = stroke;
+    ++key_count_;
+}
+
+void InputDevice::PressKey(int key, int place, int mods) {
+    const bool valid = ValidKey(key);
+    const bool repeat = valid && key_down_[key];
+    if (valid) KeyDownEvent(key);
+    char_joins_press_ = false;
+    if (!MakesStroke(valid ? key : 0, place)) return;
+    PushKey({valid ? key : 0, place, mods, 0, repeat});
+    char_joins_press_ = key_count_ > 0;
+}
+
+bool InputDevice::TakeKey(KeyStroke& out) {
+    if (key_count_ == 0) return false;
+    out = key_queue_[key_first_];
+    key_first_ = (key_first_ + 1) % kKeyQueueSize;
+    --key_count_;
+    char_joins_press_ = false;
+    return true;
+}
 
 void InputDevice::PutKeyHit(int key) {
     if (!ValidKey(key) || hit_queue_length_ == kHitQueueSize) return;
@@ -41,13 +86,21 @@ void InputDevice::KeyUpEvent(int key) {
 void InputDevice::KeyEvent(int event, int data) {
     switch (event) {
         case kEventKeyDown:
-            KeyDownEvent(data);
+            PressKey(data, 0, HeldMods());
             break;
         case kEventKeyUp:
             KeyUpEvent(data);
+            char_joins_press_ = false;
             break;
         case kEventChar:
             if (char_put_ < kCharQueueSize) char_queue_[char_put_++] = data;
+            if (char_joins_press_) {
+                key_queue_[(key_first_ + key_count_ - 1) % kKeyQueueSize].ch = data;
+                char_joins_press_ = false;
+            } else {
+                // A character without a press of its own (an input method's, say).
+                PushKey({0, 0, HeldMods(), data, false});
+            }
             break;
         default:
             break;
@@ -55,6 +108,7 @@ void InputDevice::KeyEvent(int event, int data) {
 }
 
 void InputDevice::MouseEvent(int event, int data, float x, float y) {
+    char_joins_press_ = false;
     switch (event) {
         case kEventMouseDown:
             KeyDownEvent(data + 1);

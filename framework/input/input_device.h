@@ -28,6 +28,17 @@ struct JoyState {
     bool buttons[kJoystickButtons] = {};
 };
 
+// One press (or auto-repeat) of a key as it came, with the character it typed.
+// Presses wait in order until the application takes them, so none is lost to a
+// late update or to two keys inside one update.
+struct KeyStroke {
+    int key = 0;    // framework key code, by the character the layout gives the key; 0 none
+    int place = 0;  // where the key sits: the code a US keyboard gives it; 0 unknown
+    int mods = 0;   // MOD_ flags held when it went down
+    int ch = 0;     // the character typed with it; 0 none
+    bool repeat = false;  // an auto-repeat of a held key
+};
+
 // Reads one joystick port into the state; false when no joystick is there. The
 // host supplies one that asks the windowing layer; without one there are none.
 using JoystickPoller = std::function<bool(int port, JoyState& state)>;
@@ -36,12 +47,17 @@ class InputDevice {
 public:
     static constexpr int kHitQueueSize = 33;
     static constexpr int kCharQueueSize = 32;
+    // Presses waiting for the application: two and a half seconds of updates.
+    static constexpr int kKeyQueueSize = 128;
 
     InputDevice() = default;
     virtual ~InputDevice() = default;
 
     // event 1 key down, 2 key up (data = key code), 3 character (data = code).
     virtual void KeyEvent(int event, int data);
+    // A key went down or repeated, with its place and the modifiers held (the
+    // host knows both; KeyEvent's key down assumes the held Shift and Control).
+    virtual void PressKey(int key, int place, int mods);
     // event 4 button down, 5 button up (data = button 0..2), 6 move (data = -1),
     // 7 wheel (data = 120ths of a notch).
     virtual void MouseEvent(int event, int data, float x, float y);
@@ -58,6 +74,10 @@ public:
     int KeyDown(int key) const;
     int KeyHit(int key) const;
     int GetChar();
+    // The oldest waiting key press, removed from the queue; false when none waits.
+    // Unlike hits and characters, presses stay queued across updates.
+    bool TakeKey(KeyStroke& out);
+    int KeysWaiting() const { return key_count_; }
     // Whole notches the wheel turned since the last update, up positive.
     int MouseWheel() const { return wheel_ / kWheelNotch; }
     float MouseX() const { return mouse_x_; }
@@ -71,6 +91,8 @@ public:
 private:
     void KeyDownEvent(int key);
     void KeyUpEvent(int key);
+    void PushKey(const KeyStroke& stroke);
+    int HeldMods() const;
 
     JoyState joysticks_[kJoystickPorts];
     bool key_down_[kKeyCount] = {};
@@ -80,6 +102,12 @@ private:
     int char_get_ = 0;
     int char_put_ = 0;
     int char_queue_[kCharQueueSize] = {};
+    KeyStroke key_queue_[kKeyQueueSize] = {};
+    int key_first_ = 0;
+    int key_count_ = 0;
+    // The last event was a press that has no character yet: the host raises a
+    // key's character right after its press.
+    bool char_joins_press_ = false;
     int wheel_ = 0;
     float mouse_x_ = 0;
     float mouse_y_ = 0;

@@ -94,6 +94,9 @@ constexpr int KEY_OPENBRACKET = 219;
 constexpr int KEY_BACKSLASH = 220;
 constexpr int KEY_CLOSEBRACKET = 221;
 constexpr int KEY_QUOTES = 222;
+// The extra key between left Shift and Z on ISO keyboards ("<" on a German one).
+// Only a place: no layout's character gives a key this code.
+constexpr int KEY_OEM102 = 226;
 
 // Joystick buttons: KEY_JOY0 + 32 * port + button, ports 0 to 3, buttons 0 to 31.
 constexpr int KEY_JOY0 = 256;
@@ -103,6 +106,12 @@ constexpr int KEY_TOUCH0 = 384;
 constexpr int KEY_CLOSE = 432;
 
 constexpr int kKeyCount = 512;
+
+// Modifiers delivered with a key press.
+constexpr int MOD_SHIFT = 1;
+constexpr int MOD_CONTROL = 2;
+constexpr int MOD_ALT = 4;
+constexpr int MOD_SUPER = 8;
 
 // Characters queued for the editing keys, on every press and auto-repeat.
 constexpr int CHAR_BACKSPACE = 8;

@@ -74,6 +74,23 @@ TEST(KeyMapTest, EditingKeysQueueTheirCharacters) {
     for (const auto& c : cases) EXPECT_EQ(EditingKeyChar(c[0]), c[1]) << "key " << c[0];
 }
 
+TEST(KeyMapTest, PlacesAndModifiers) {
+    // A key's place is its token: the key left of X is KEY_Z whatever it types.
+    const int places[][2] = {
+        {GLFW_KEY_Z, KEY_Z},           {GLFW_KEY_Y, KEY_Y},
+        {GLFW_KEY_0, KEY_0},           {GLFW_KEY_9, KEY_9},
+        {GLFW_KEY_WORLD_1, KEY_OEM102}, {GLFW_KEY_BACKSLASH, KEY_BACKSLASH},
+        {GLFW_KEY_RIGHT_BRACKET, KEY_CLOSEBRACKET}, {GLFW_KEY_PERIOD, KEY_PERIOD},
+        {GLFW_KEY_F3, KEY_F3},         {GLFW_KEY_ESCAPE, KEY_ESCAPE},
+        {GLFW_KEY_KP_1, KEY_NUM0 + 1}, {GLFW_KEY_LEFT_ALT, 0},
+        {GLFW_KEY_WORLD_2, 0},         {GLFW_KEY_UNKNOWN, 0},
+    };
+    for (const auto& p : places) EXPECT_EQ(GlfwKeyPlace(p[0]), p[1]) << "GLFW key " << p[0];
+    EXPECT_EQ(MapGlfwMods(0), 0);
+    EXPECT_EQ(MapGlfwMods(GLFW_MOD_CONTROL | GLFW_MOD_SHIFT), MOD_CONTROL | MOD_SHIFT);
+    EXPECT_EQ(MapGlfwMods(GLFW_MOD_ALT | GLFW_MOD_SUPER | GLFW_MOD_CAPS_LOCK), MOD_ALT | MOD_SUPER);
+}
+
 // The live layout (US under the test display): names come from the windowing layer.
 TEST(KeyMapTest, LiveLayoutNames) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";

@@ -186,7 +186,7 @@ TEST_F(ProgramTest, TypedTuneIsSavedExactly) {
 
     Keys("space");                 // standby to editing
     Keys("q w e period t");        // four notes and an empty row down channel 1
-    Keys("Tab y");                 // channel 2, row 1 (the cursor stays on row 6)
+    Keys("Tab z");                 // channel 2, row 6: the German "y" key sits where US has Z
     ClickAt(561 + 24, 168 + 8);    // WAV of instrument 1: 1 to 2
     ClickAt(561 + 24, 168 + 8);    // and to 3
     ClickAt(100, 450);             // the file name field

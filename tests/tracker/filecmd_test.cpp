@@ -104,11 +104,29 @@ TEST_F(FileCommandTest, NameFieldRefusesSeparatorsAndNavigationKeys) {
     s.Click(100, 450);
     s.Update();
     s.TypeEach("a/b\\c");
-    for (int key : {KEY_LEFT, KEY_RIGHT, KEY_PAGEDOWN, KEY_TAB, KEY_ESCAPE}) {
+    for (int key : {KEY_LEFT, KEY_RIGHT, KEY_PAGEDOWN, KEY_TAB}) {
         s.Press(key);
         s.Update();
     }
     EXPECT_EQ(e.Filename, String("abc"));
+}
+
+TEST_F(FileCommandTest, EscapeLeavesTheNameFieldWithItsOldName) {
+    s.Click(100, 450);
+    s.Update();
+    s.TypeEach("abc");
+    s.Press(KEY_ENTER);
+    s.Update();
+    s.Click(100, 450);
+    s.Update();
+    s.TypeEach("xy");
+    s.Press(KEY_BACKSPACE);
+    s.Update();
+    EXPECT_EQ(e.Filename, String("abcx"));
+    s.Press(KEY_ESCAPE);
+    s.Update();
+    EXPECT_EQ(e.Filename, String("abc"));
+    EXPECT_EQ(e.FilenameInputOn, 0);
 }
 
 // Regression: Backspace did nothing, and a held Delete removed one character.

@@ -15,6 +15,7 @@
 #include "framework/input/input.h"
 #include "tests/support/fresh_engine.h"
 #include "tracker/codec.h"
+#include "tracker/key_reference.h"
 #include "tracker/screen.h"
 
 namespace {
@@ -547,3 +548,76 @@ TEST_F(ScreenTest, PlayingRowAndTheRowsThatPlayNext) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text drawn in one colour, line by line (keyed by y), columns by x / 11.
+std::map<float, std::string> TextIn(const std::vector<RecordedQuad>& quads, gxtkSurface* font,
+                                    int r, int g, int b) {
+    std::map<float, std::string> lines;
+    for (const RecordedQuad& q : quads) {
+        if (q.surface != font || !SameColor(UnpackColor(q.color), r, g, b)) continue;
+        const int glyph = static_cast<int>(std::lround(q.u0 * font->width / 11.0f));
+        const size_t column = static_cast<size_t>(q.x0) / 11;
+        std::string& line = lines[q.y0];
+        if (line.size() <= column) line.resize(column + 1, ' ');
+        line[column] = static_cast<char>(32 + glyph);
+    }
+    return lines;
+}
+
+bool HasLine(const std::map<float, std::string>& lines, const std::string& text) {
+    for (const auto& [y, line] : lines) {
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(ScreenTest, F3ShowsTheKeyReferenceOverThePatternViewAndF3OrEscapeHidesIt) {
+    auto press = [&](int key) {
+        input.KeyEvent(kEventKeyDown, key);
+        input.KeyEvent(kEventKeyUp, key);
+        input.BeginUpdate();
+        engine->OnUpdate();
+        input.EndUpdate();
+    };
+    auto shown = [&] { return !QuadsIn(Render(), 24, 20, 30, false).empty(); };
+    EXPECT_FALSE(shown());
+    press(KEY_F3);
+    const Frame f = Render();
+    const std::vector<RecordedQuad> box = QuadsIn(f, 24, 20, 30, false);
+    ASSERT_EQ(box.size(), 1u);
+    // Over the pattern view, below the header and status line.
+    EXPECT_EQ(box[0].x0, 0);
+    EXPECT_EQ(box[0].y0, 12);
+    EXPECT_GE(box[0].x1, 297);
+    EXPECT_GE(box[0].y1, 384);
+    EXPECT_EQ(f.quads.back().surface, engine->FONT->surface.get()) << "drawn last, over the rest";
+
+    gxtkSurface* font = engine->FONT->surface.get();
+    const auto headings = TextIn(f.quads, font, 236, 196, 96);
+    const auto keys = TextIn(f.quads, font, 250, 248, 255);
+    const auto briefs = TextIn(f.quads, font, 190, 186, 210);
+    for (const char* group : {"Notes", "Cursor", "Transport", "Files", "Instruments", "Shortcuts"}) {
+        EXPECT_TRUE(HasLine(headings, group)) << group;
+    }
+    for (const KeyCommand& c : KeyCommands()) {
+        EXPECT_TRUE(HasLine(keys, c.key)) << c.key;
+        EXPECT_TRUE(HasLine(briefs, c.brief)) << c.brief;
+    }
+    // Every line inside the window, the brief after its key on the same line.
+    for (const auto& [y, line] : briefs) {
+        EXPECT_LE(y + 12, 475) << line;
+        EXPECT_LE(line.size(), 58u) << line;
+        EXPECT_EQ(keys.count(y), 1u) << line;
+    }
+
+    press(KEY_F3);
+    EXPECT_FALSE(shown()) << "F3 again hides it";
+    press(KEY_F3);
+    EXPECT_TRUE(shown());
+    press(KEY_ESCAPE);
+    EXPECT_FALSE(shown()) << "Escape hides it";
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "framework/input/input.h"
@@ -171,6 +172,59 @@ TEST_F(InputDeviceTest, JoystickButtonsBecomeKeysAndPollingStopsAtTheFirstMissin
     pressed = false;
     dev.BeginUpdate();
     EXPECT_EQ(KeyDown(key), 0);
+}
+
+TEST_F(InputDeviceTest, KeyPressesWaitInOrderAcrossUpdatesWithTheirCharacters) {
+    dev.PressKey(KEY_Q, KEY_Q, 0);
+    Char('q');
+    Char('x');  // a second character of the same press stands on its own
+    Down(KEY_CONTROL);
+    dev.PressKey(KEY_Z, KEY_Z, MOD_CONTROL);
+    Up(KEY_Z);
+    Up(KEY_CONTROL);
+    Down(KEY_SHIFT);  // modifiers make no press of their own
+    Down(KEY_LEFT);   // the old entry: Shift held, no place
+    Char(CHAR_LEFT);
+    dev.PressKey(0, KEY_OEM102, 0);  // a key known only by its place
+    Update();
+    Update();
+    struct Want {
+        int key, place, mods, ch;
+    };
+    const Want want[] = {{KEY_Q, KEY_Q, 0, 'q'},
+                         {0, 0, 0, 'x'},
+                         {KEY_Z, KEY_Z, MOD_CONTROL, 0},
+                         {KEY_LEFT, 0, MOD_SHIFT, CHAR_LEFT},
+                         {0, KEY_OEM102, 0, 0}};
+    for (const Want& w : want) {
+        KeyStroke k;
+        ASSERT_TRUE(TakeKey(k));
+        EXPECT_EQ(k.key, w.key);
+        EXPECT_EQ(k.place, w.place);
+        EXPECT_EQ(k.mods, w.mods);
+        EXPECT_EQ(k.ch, w.ch);
+        EXPECT_FALSE(k.repeat);
+    }
+    KeyStroke none;
+    EXPECT_FALSE(TakeKey(none));
+    // An auto-repeat is queued again, marked, and counts no hit.
+    Down(KEY_LEFT);
+    KeyStroke again;
+    ASSERT_TRUE(TakeKey(again));
+    EXPECT_TRUE(again.repeat);
+    EXPECT_EQ(KeyHit(KEY_LEFT), 0);
+}
+
+TEST_F(InputDeviceTest, AFullKeyQueueSaysItLostAKey) {
+    for (int n = 0; n < InputDevice::kKeyQueueSize; ++n) dev.PressKey(KEY_A, KEY_A, 0);
+    testing::internal::CaptureStderr();
+    dev.PressKey(KEY_B, KEY_B, 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("a key was lost"), std::string::npos) << said;
+    EXPECT_EQ(dev.KeysWaiting(), InputDevice::kKeyQueueSize);
+    KeyStroke k;
+    ASSERT_TRUE(dev.TakeKey(k));
+    EXPECT_EQ(k.key, KEY_A) << "the oldest stay";
 }
 
 TEST(InputModuleTest, NoDeviceReadsZero) {
