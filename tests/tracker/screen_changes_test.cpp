@@ -76,6 +76,9 @@ TEST(ScreenChanges, AFrameIsSkippedOnlyWhenItWouldComeOutTheSame) {
         {"a long rest", [&] { s.Update(100); }, false},
         {"undo", [&] { s.Hold(KEY_CONTROL); s.Press(KEY_Z); s.Update(); s.Release(KEY_CONTROL); }, true},
         {"page down", [&] { s.Press(KEY_PAGEDOWN); s.Update(); }, true},
+        {"the key reference", [&] { s.Press(KEY_F3); s.Update(); }, true},
+        {"a click under it", [&] { s.Click(50, 100); s.Update(); }, false},
+        {"the reference hidden", [&] { s.Press(KEY_F3); s.Update(); }, true},
     };
     for (const Step& step : steps) {
         step.act();
