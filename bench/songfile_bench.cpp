@@ -78,10 +78,11 @@ void BM_AutosaveOnTheUpdate(benchmark::State& state) {
     DataFolder folder;
     EngineState s = FullSong();
     s.Autosaving = true;
+    s.SongName = "bench";
     int n = 0;
     for (auto _ : state) {
         s.spd = static_cast<float>(1 + n++ % 16);  // a change, so that every call writes
-        AutosaveIfChanged(s, "bench");
+        AutosaveIfChanged(s);
         state.PauseTiming();
         FinishAutosaves();
         state.ResumeTiming();
@@ -94,10 +95,11 @@ void BM_AutosaveWrittenToDisk(benchmark::State& state) {
     DataFolder folder;
     EngineState s = FullSong();
     s.Autosaving = true;
+    s.SongName = "bench";
     int n = 0;
     for (auto _ : state) {
         s.spd = static_cast<float>(1 + n++ % 16);
-        AutosaveIfChanged(s, "bench");
+        AutosaveIfChanged(s);
         FinishAutosaves();
     }
 }

@@ -12,6 +12,7 @@
 #include "tracker/keys.h"
 #include "tracker/panel.h"
 #include "tracker/pattern_click.h"
+#include "tracker/recovery.h"
 #include "tracker/screen.h"
 #include "tracker/voice.h"
 
@@ -200,6 +201,7 @@ void EditorCommands(EngineState& e) {
     if (Command(e, KEY_F11, 441, 440, 6)) SaveCommand(e);
     if (Command(e, KEY_F12, 387, 440, 7)) LoadCommand(e);
     ExportCommand(e);
+    RecoverCommand(e);
 
     PreviewSounds(e);
     PatternClick(e);

@@ -3,8 +3,12 @@
 
 #include <string>
 
+#include <cstdio>
+
 #include "tracker/autosave.h"
+#include "tracker/recovery.h"
 #include "tracker/screen.h"
+#include "tracker/startup.h"
 #include "tracker/voice.h"
 
 namespace {
@@ -16,8 +20,11 @@ String Filled(char16_t c) {
 }  // namespace
 
 int SoundEngine::OnCreate() {
+    CheckDataFolder(*this);
     LoadScreenImages(*this);
     CreateHeadless(*this);
+    if (Autosaving) OfferUnsavedWork(*this);
+    ReportStartProblems(*this);
     SetUpdateRate(50);
     return 0;
 }
@@ -49,7 +56,8 @@ bool SoundEngine::DocumentChanged() {
 }
 
 int SoundEngine::OnClose() {
-    AutosaveIfChanged(*this, AutosaveName(*this));
+    AutosaveIfChanged(*this);
     FinishAutosaves();
+    if (AutosaveLost(*this)) std::fprintf(stderr, "quadtracker: closing with unsaved changes that could not be written\n");
     return App::OnClose();
 }

@@ -8,6 +8,7 @@
 #include "tracker/song_render.h"
 #include "tracker/songfile.h"
 #include "tracker/songs_folder.h"
+#include "tracker/status_text.h"
 #include "tracker/voice.h"
 
 namespace {
@@ -17,11 +18,11 @@ constexpr auto kSliceTime = std::chrono::milliseconds(8);
 // Render updates between looks at the clock (each takes well under a millisecond).
 constexpr long kUpdatesPerLook = 4;
 
-const String kFailed = "Export Failed!";
+const String kFailed = kExportFailedText;
 
 void Finish(EngineState& e, bool ok) {
     ok = e.Export->Close() && ok;
-    e.StatusInfo = ok ? String("Exported ") + e.ExportName : kFailed;
+    e.StatusInfo = ok ? StatusWithName(kExportedText, e.ExportName) : kFailed;
     e.Export.reset();
 }
 
@@ -29,17 +30,19 @@ void Finish(EngineState& e, bool ok) {
 
 void ExportCommand(EngineState& e) {
     if (!Shortcut(e, KEY_E, MOD_CONTROL) || e.Export) return;
-    if (e.Filename.Empty()) {
-        e.StatusInfo = "Enter a Name...";
+    if (e.STATUS == 1) {
+        e.StatusInfo = kStopFirstText;
         return;
     }
-    if (!IsSongName(e.Filename)) {
-        e.StatusInfo = kFailed;
-        return;
+    switch (CheckSongName(e.Filename)) {
+        case SongNameUse::kEmpty: e.StatusInfo = kEnterNameText; return;
+        case SongNameUse::kInvalid: e.StatusInfo = kFailed; return;
+        case SongNameUse::kReserved: e.StatusInfo = kNameReservedText; return;
+        case SongNameUse::kSong: break;
     }
     MakeSongsFolder();
-    const String name = e.Filename + ".wav";
-    const std::string path = PathToFilePath(String("zorbit://data/songs/") + name).ToUtf8();
+    const String name = ExportName(e.Filename);
+    const std::string path = PathToFilePath(SongPath(name)).ToUtf8();
     // The song as its file would hold it: the render reads it as the renderer
     // reads the saved file, so both make the same bytes.
     auto render = std::make_shared<SongRender>();
@@ -52,7 +55,7 @@ void ExportCommand(EngineState& e) {
     PauseAll();
     e.Export = std::move(render);
     e.ExportName = name;
-    e.StatusInfo = "Exporting... 0%";
+    e.StatusInfo = ExportProgressText(0);
 }
 
 bool ExportStep(EngineState& e) {
@@ -65,7 +68,7 @@ bool ExportStep(EngineState& e) {
     if (!ok || e.Export->Finished()) {
         Finish(e, ok);
     } else {
-        e.StatusInfo = String("Exporting... ") + String(static_cast<int>(e.Export->Done() * 100 / e.Export->Total())) + "%";
+        e.StatusInfo = ExportProgressText(static_cast<int>(e.Export->Done() * 100 / e.Export->Total()));
     }
     return true;
 }

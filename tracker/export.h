@@ -6,7 +6,8 @@
 
 #include "tracker/state.h"
 
-// Editor block: Ctrl+E starts an export of the song under the typed name.
+// Editor block: Ctrl+E starts an export of the song under the typed name. While
+// playing it says to stop first.
 void ExportCommand(EngineState& e);
 
 // First step of every update: while an export runs, renders its next slice

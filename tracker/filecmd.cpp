@@ -11,19 +11,16 @@
 #include "tracker/screen.h"
 #include "tracker/songfile.h"
 #include "tracker/songs_folder.h"
+#include "tracker/status_text.h"
 #include "tracker/voice.h"
 
 namespace {
 
 constexpr int kNameWidth = 32;
-const String kSaved = "File Saved...";
-const String kSaveFailed = "Saving Failed!";
-const String kLoadFailed = "Loading Failed!";
-const String kLoaded = "File Loaded...";
-
-String SongPath(const String& name) {
-    return String("zorbit://data/songs/") + name;
-}
+const String kSaved = kSavedText;
+const String kSaveFailed = kSaveFailedText;
+const String kLoadFailed = kLoadFailedText;
+const String kLoaded = kLoadedText;
 
 // The previous version of the song goes to the backup, byte for byte, but only
 // when it is a whole song: a damaged file must never replace a good backup. With
@@ -32,12 +29,12 @@ bool BackUp(const String& name) {
     std::string bytes;
     const FileRead got = ReadFileBounded(SongPath(name), kMaxSongBytes, bytes);
     if (got == FileRead::kMissing &&
-        ReadFileBounded(SongPath(name + ".ba"), kMaxSongBytes, bytes) != FileRead::kRead) {
+        ReadFileBounded(SongPath(ScratchName(name)), kMaxSongBytes, bytes) != FileRead::kRead) {
         return false;
     }
     const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
     if (!IsWholeSong(DecodeText(raw, bytes.size()).View())) return true;
-    return ReplaceFile(SongPath(name + ".bk"), bytes);
+    return ReplaceFile(SongPath(BackupName(name)), bytes);
 }
 
 }  // namespace
@@ -70,22 +67,27 @@ void FileNameField(EngineState& e) {
 
 String SaveSong(EngineState& e, const String& name) {
     // An empty name writes nothing at all (not even the scratch and backup files).
-    if (name.Empty()) return SaveFile(e, name);
-    if (!IsSongName(name)) return kSaveFailed;
+    switch (CheckSongName(name)) {
+        case SongNameUse::kEmpty: return SaveFile(e, name);
+        case SongNameUse::kInvalid: return kSaveFailed;
+        // It would replace another song's side file, or be removed with it.
+        case SongNameUse::kReserved: return kNameReservedText;
+        case SongNameUse::kSong: break;
+    }
     MakeSongsFolder();
 
     // The edited song goes to the scratch file and the version on disk to the
     // backup; then the scratch file is read back, so that memory holds what the
     // file keeps, and the song is written under its name. Every file is replaced
     // atomically, and the song in memory is never swapped for another on the way.
-    if (SaveFile(e, name + ".ba") != kSaved) return kSaveFailed;
+    if (SaveFile(e, ScratchName(name)) != kSaved) return kSaveFailed;
     if (!BackUp(name)) return kSaveFailed;
-    LoadFile(e, name + ".ba");
+    LoadFile(e, ScratchName(name));
     return SaveFile(e, name);
 }
 
 String LoadSong(EngineState& e, const String& name) {
-    if (!IsSongName(name)) return kLoadFailed;
+    if (!IsFileName(name)) return kLoadFailed;
     return LoadFile(e, name);
 }
 
@@ -96,7 +98,15 @@ void SaveCommand(EngineState& e) {
 
 void LoadCommand(EngineState& e) {
     // The song about to be replaced keeps its unsaved changes in its autosave.
-    AutosaveIfChanged(e, e.SongName.Empty() ? String(kUntitled) : e.SongName);
+    AutosaveIfChanged(e);
     e.StatusInfo = LoadSong(e, e.Filename);
     if (e.StatusInfo == kLoaded) SongLoaded(e, e.Filename);
+}
+
+void PlayingFileCommands(EngineState& e) {
+    if (KeyPressed(e, KEY_F11) || BigButtonZone(441, 440, 6)) {
+        SaveCommand(e);
+    } else if (KeyPressed(e, KEY_F12) || BigButtonZone(387, 440, 7)) {
+        e.StatusInfo = kStopFirstText;
+    }
 }

@@ -74,14 +74,22 @@ const std::vector<KeyCommand> kCommands = {
      "a click on the file name line (0-400 x 443-457, bottom left) starts typing the song name (up to 32 "
      "characters, no \"/\" or \"\\\\\"); Delete or Backspace removes the last character (held, it "
      "repeats), Enter ends, Escape ends with the old name"},
-    {G::kFiles, "F11", "editing, standby", "save (the save button)",
-     "saves the song under the typed name into the songs folder; the previous file is kept as name.bk "
-     "(name.ba is a scratch copy). Also the save button (441-495 x 442-458)"},
+    {G::kFiles, "F11", "any", "save (the save button)",
+     "saves the song under the typed name into the songs folder, also while playing; the previous "
+     "file is kept as name.bk (name.ba is a scratch copy). Also the save button (441-495 x 442-458)"},
     {G::kFiles, "F12", "editing, standby", "load (the load button)",
      "loads the song of the typed name (only a whole song file loads; anything else leaves the "
-     "song as it is). Also the load button (387-441 x 442-458)"},
+     "song as it is); an autosave or a backup (name.autosave, name.bk) loads as the song name, "
+     "changed until it is saved. Also the load button (387-441 x 442-458). While playing it says \"Stop "
+     "first\""},
     {G::kFiles, "Ctrl+E", "editing, standby", "export the song to NAME.wav",
-     "exports the song in memory to the songs folder as NAME.wav (see Rendering a song to WAV)"},
+     "exports the song in memory to the songs folder as NAME.wav (see Rendering a song to WAV); "
+     "while playing it says \"Stop first\""},
+    {G::kFiles, "Ctrl+R", "editing, standby", "take back unsaved work",
+     "takes back unsaved work of an earlier run: the newest autosave that differs from its song, "
+     "loaded as that song (changed until it is saved); pressed again, the next older one. At "
+     "start the status line says \"Unsaved: Ctrl+R\" when there is some; while playing it says "
+     "\"Stop first\""},
 
     {G::kInstruments, "click the description", "editing, standby", "type the description",
      "a click on the description line (396-640 x 122-136, above \"INSTRUMENT\") starts typing a new description of "
@@ -109,13 +117,12 @@ const std::vector<KeyCommand> kCommands = {
      "copies the 32 rows of the current pattern of the edit column's channel / pastes them into "
      "the current pattern of the edit column's channel (nothing before the first copy). Also the "
      "copy (516-570 x 356-372) and paste (516-570 x 374-390) buttons"},
-    {G::kShortcuts, "Ctrl+Plus / Minus", "any", "window one scale larger / smaller",
+    {G::kShortcuts, "Ctrl+Plus / Minus", "any", "window scale; Alt+Enter fullscreen",
      "the window one whole scale larger / smaller, from 1x up to the largest that fits the "
-     "monitor; Ctrl+= and Ctrl+keypad + are Ctrl+Plus too, Ctrl+keypad - is Ctrl+Minus. In "
-     "fullscreen the screen always shows at the largest scale"},
-    {G::kShortcuts, "Alt+Enter", "any", "fullscreen on / off",
-     "fullscreen on the window's monitor, the screen at the largest whole scale, centred; again, "
-     "back to the window as it was"},
+     "monitor (Ctrl+= and Ctrl+keypad + are Ctrl+Plus too, Ctrl+keypad - is Ctrl+Minus; in "
+     "fullscreen the screen always shows at the largest scale). Alt+Enter: fullscreen on the "
+     "window's monitor, the screen at the largest whole scale, centred; again, back to the "
+     "window as it was"},
     {G::kShortcuts, "F3", "any", "this reference; F3 or Escape hides it",
      "shows this list of keys over the pattern view; F3 again or Escape hides it"},
 };

@@ -12,6 +12,7 @@
 #include "tracker/engine.h"
 #include "tracker/key_reference.h"
 #include "tracker/panel.h"
+#include "tracker/startup.h"
 
 namespace {
 
@@ -199,6 +200,8 @@ String PositionLine(const EngineState& s, int position) {
 }
 
 int SoundEngine::OnRender() {
+    // Without the data folder there is no font and no picture to draw with.
+    if (DrawMissingData(*this)) return 0;
     // 1. The backdrop of every frame: the screen is never cleared.
     DrawImage(Background, 0, 0, 0);
 
@@ -281,6 +284,12 @@ int SoundEngine::OnRender() {
     DrawText(String("    ") + CHOff[1] + "  " + CHOff[2] + "  " + CHOff[3] + "  " + CHOff[4],
              0, 408);
     DrawText(String(" ") + Filename, 0, 441);
+    // Unsaved changes: a mark at the end of the name field, past its 32 characters
+    // and the typing marker.
+    if (Unsaved) {
+        SetColor(171.6f, 37.2f, 104.4f);
+        DrawText("*", kCell * 34, 441);
+    }
 
     // 13. Level meters.
     static const float kMeterX[] = {0, 407, 429, 451, 473};

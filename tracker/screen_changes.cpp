@@ -30,7 +30,7 @@ ScreenInputs ScreenInputsOf(const EngineState& e) {
     s.values = {e.STATUS,  e.EDIT_CHANNEL, e.Cursorpos,  e.pcount,
                 e.ppos,    e.i,            e.WavInit,    e.oct[0],
                 e.Songlength, static_cast<int>(e.spd), e.FilenameInputOn, e.InstDescriptionOn,
-                e.DescriptionUntouched ? 1 : 0, e.KeyReferenceOn ? 1 : 0};
+                e.DescriptionUntouched ? 1 : 0, e.KeyReferenceOn ? 1 : 0, e.Unsaved ? 1 : 0};
     const size_t inst = static_cast<size_t>(std::clamp(e.WavInit, 0, kInstruments - 1));
     for (size_t j = 0; j < s.params.size(); ++j) s.params[j] = e.InsArrayData[8 * inst + j];
     for (size_t r = 0; r < s.patterns.size(); ++r) {

@@ -9,7 +9,7 @@
 #include "tracker/state.h"
 
 struct ScreenInputs {
-    std::array<int, 14> values{};
+    std::array<int, 15> values{};
     std::array<int, 8> params{};     // the selected instrument's
     std::array<int, 32> patterns{};  // the position list's
     PerChannel<float> CHOn{};

@@ -155,6 +155,8 @@ void TogglePlay(EngineState& e, bool fromStart) {
     } else if (e.STATUS == 2) {
         e.StatusInfo = "Standby...";
     }
+    // Set once as play starts, so that what a save while playing reports stays.
+    if (e.STATUS == 1) e.StatusInfo = "Playing...";
 }
 
 void StopEditStep(EngineState& e) {
@@ -189,7 +191,6 @@ void PreviewTick(EngineState& e) {
 }
 
 void PlayingTick(EngineState& e) {
-    e.StatusInfo = "Playing...";
     // A row is due once Frame has counted up to spd. Testing for "reached" rather
     // than "equal" keeps playback going when the speed is lowered below the count
     // while playing; otherwise Frame would count past spd and never read a row again.

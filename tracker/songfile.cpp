@@ -12,6 +12,7 @@
 
 #include "framework/files/atomic_file.h"
 #include "framework/files/files.h"
+#include "tracker/songs_folder.h"
 
 namespace {
 
@@ -129,12 +130,12 @@ String SaveFile(EngineState& s, const String& name) {
     if (name.Empty()) return "Enter a Name...";
     // Written beside the old file and renamed over it: a failed or interrupted
     // save leaves the old file whole.
-    if (!ReplaceFile(String("zorbit://data/songs/") + name, SongFileBytes(s))) return "Saving Failed!";
+    if (!ReplaceFile(SongPath(name), SongFileBytes(s))) return "Saving Failed!";
     return "File Saved...";
 }
 
 String LoadFile(EngineState& s, const String& name) {
-    return LoadFileAt(s, FixDataPath(String("songs/") + name));
+    return LoadFileAt(s, SongPath(name));
 }
 
 String LoadFileAt(EngineState& s, const String& path) {

@@ -7,6 +7,9 @@
 
 #include <array>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "framework/input/input_device.h"
 #include "runtime/string.h"
@@ -15,6 +18,7 @@
 class Image;
 class Sound;
 class SongRender;
+struct AutosaveReport;
 
 constexpr int kChannels = 4;
 constexpr int kRowsPerPattern = 32;
@@ -80,7 +84,30 @@ struct EngineState : Song {
     int AutosaveClock = 0;      // updates since the last look for unsaved changes
     bool AutosaveRebase = true; // take the song as it stands at the end of this update
     Song AutosaveBaseline;      // the song as last read or written
-    Song SavedSong;             // the song as last loaded or saved (the title's "*")
+    // The autosave file this song writes to, chosen at its first write, and the
+    // song name it was chosen for.
+    String AutosaveTarget, AutosaveFor;
+    // Autosaves this run wrote or took back: the only ones it may replace or remove.
+    std::set<String> OwnAutosaves;
+    bool AutosaveFailShown = false;  // "Autosave Failed" was shown for this run of failures
+    std::shared_ptr<AutosaveReport> AutosaveOutcome;  // what the writer made of this song's autosaves
+
+    // The song as saved under its name, for the unsaved-changes mark. Unknown
+    // (SavedSongKnown false) when nothing is saved under the name.
+    Song SavedSong;
+    bool SavedSongKnown = true;
+    bool RebaseSaved = true;  // the next rebase takes the song as saved, too
+    bool Unsaved = false;     // the song differs from its saved file
+
+    // What start-up looked for and did not find: the data folder, or the font in
+    // it (MissingDataFile); "" when all was there.
+    std::string MissingDataFolder;
+    bool MissingDataFile = false;
+
+    // Autosaves of other runs, newest first (real paths), found at start, and
+    // the one Ctrl+R takes next.
+    std::vector<std::string> Recoverable;
+    size_t RecoverNext = 0;
 
     // Voices. Index n (1 to 4) is channel n's voice; index 0 is the preview voice
     // that sounds typed notes while not playing (Decay[0] is the preview's envelope

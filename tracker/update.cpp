@@ -4,9 +4,11 @@
 #include "tracker/editor.h"
 #include "tracker/export.h"
 #include "tracker/engine.h"
+#include "tracker/filecmd.h"
 #include "tracker/key_reference.h"
 #include "tracker/keys.h"
 #include "tracker/panel.h"
+#include "tracker/recovery.h"
 #include "tracker/sequencer.h"
 
 int SoundEngine::OnUpdate() {
@@ -23,6 +25,10 @@ int SoundEngine::OnUpdate() {
     if (STATUS == 0 || STATUS == 2) {
         EditorCommands(*this);
         PreviewTick(*this);
+    } else if (STATUS == 1) {
+        PlayingFileCommands(*this);
+        ExportCommand(*this);
+        RecoverCommand(*this);
     }
     // The panel runs in every mode; it also makes ppos follow the current position.
     PanelStep(*this);

@@ -13,6 +13,8 @@ public:
 
 void SetAudioDevice(gxtkAudio* device);
 gxtkAudio* GetAudioDevice();
+// True when there is a device and it could open no output: the program runs silent.
+bool SoundDeviceMissing();
 
 // The path is made a data path first; null when the file does not load.
 Sound* LoadSound(const String& path);

@@ -44,6 +44,8 @@ public:
     virtual int SetVolume(int channel, float volume) = 0;
     virtual int SetPan(int channel, float pan) = 0;
     virtual int SetRate(int channel, float rate) = 0;
+    // True when nothing can be heard: no output device could be opened.
+    virtual bool NoOutput() { return false; }
 
     // Music is channel 32.
     static constexpr int kMusicChannel = 32;

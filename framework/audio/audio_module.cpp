@@ -15,6 +15,10 @@ gxtkAudio* GetAudioDevice() {
     return g_device;
 }
 
+bool SoundDeviceMissing() {
+    return g_device && g_device->NoOutput();
+}
+
 Sound* LoadSound(const String& path) {
     if (!g_device) return nullptr;
     gxtkSample* sample = g_device->LoadSample(FixDataPath(path));

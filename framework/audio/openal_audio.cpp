@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -31,6 +33,12 @@ constexpr int kPeriods = 3;
 
 // Longest wait in Suspend for the fade-out to be mixed before the device pauses.
 constexpr auto kLongestSuspendFade = std::chrono::milliseconds(200);
+
+// A new play on a sounding channel hands the old sound to the channel's spare
+// source, which fades it out over this long beside the new one: a loopback
+// render mixes the fade as a slice of its own; a live device fades over one
+// mixing period (kPeriodFrames unless the user's configuration sets another).
+constexpr int kHandOffFadeMs = 5;  // 240 frames at 48 kHz
 
 // A live device with nothing to be heard for this long pauses its mixing.
 constexpr auto kIdleBeforePause = std::chrono::seconds(1);
@@ -78,6 +86,15 @@ std::vector<OpenAlAudio*>& OpenDevices() {
 
 void CloseOpenDevices();
 
+// A JACK client that pauses is taken out of the server's graph, and every
+// connection made to it goes (the library reconnects only the system outputs when
+// it resumes). On JACK the device never pauses: it rests by mixing nothing, while
+// the server runs its cycle anyway.
+bool PausingDropsConnections(ALCdevice* device) {
+    const ALCchar* name = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
+    return name && std::strncmp(name, "JACK", 4) == 0;
+}
+
 bool ValidChannel(int channel) {
     return channel >= 0 && channel < 33;
 }
@@ -100,6 +117,17 @@ struct gxtkChannel {
     // a gain change over the next period it mixes), and is paused or stopped once
     // that period has been mixed. Meanwhile the channel's gain is only recorded.
     Fade fade = Fade::None;
+    // A play on a sounding channel cuts nothing: the sounding source becomes the
+    // spare and fades out while the spare, now the channel's source, plays the
+    // new sound from its start. tail: the spare is fading one out.
+    ALuint spare = 0;
+    bool tail = false;
+    // What had been mixed (Mixed()) when the source last started, and when the
+    // pitch last changed, with the pitch it had before: the old sound fades at
+    // the pitch it was heard at, not at the new note's, set just before the play.
+    int64_t playedAt = -1;
+    int64_t rateAt = -1;
+    float heardPitch = 1.0f;
 };
 
 class OpenAlAudio : public gxtkAudio {
@@ -126,6 +154,7 @@ public:
         }
         // Position only pans: there is no distance model.
         alDistanceModel(AL_NONE);
+        alcGetIntegerv(device_, ALC_FREQUENCY, 1, &frequency_);
         resampler_ = BestResampler();
         if (!loopback_) {
             ALCint refresh = 0;
@@ -134,7 +163,7 @@ public:
             if (alcIsExtensionPresent(device_, "ALC_SOFT_device_clock")) {
                 clock_ = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device_, "alcGetInteger64vSOFT"));
             }
-            if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
+            if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") && !PausingDropsConnections(device_)) {
                 pauseDevice_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, "alcDevicePauseSOFT"));
                 resumeDevice_ =
                     reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
@@ -151,6 +180,7 @@ public:
         if (context_ && MakeCurrent()) {
             for (auto& ch : channels_) {
                 if (ch.source) alDeleteSources(1, &ch.source);
+                if (ch.spare) alDeleteSources(1, &ch.spare);
             }
             auto& list = DiscardedBuffers();
             for (auto it = list.begin(); it != list.end();) {
@@ -169,6 +199,7 @@ public:
     }
 
     bool Live() { return context_ && MakeCurrent(); }
+    bool NoOutput() override { return !context_; }
 
     // The end of the process: the context and the device go (their sources and
     // buffers with them); the object stays, as callers may still hold it.
@@ -255,12 +286,19 @@ public:
         gxtkChannel& ch = channels_[channel];
         if (Live()) {
             Source(ch);
-            alSourceStop(ch.source);
-            // A play cuts the old sound at once, a fading one too.
-            if (ch.fade != Fade::None) CancelFade(ch);
+            const int64_t mixed = Mixed();
+            // A sound that was heard (a fading one too) fades out on the spare;
+            // one started since the last mix was never heard and is simply replaced.
+            if (SourceState(ch) == AL_PLAYING && (mixed < 0 || ch.playedAt != mixed)) {
+                HandOff(ch, mixed);
+            } else {
+                alSourceStop(ch.source);
+                if (ch.fade != Fade::None) CancelFade(ch);
+            }
             alSourcei(ch.source, AL_BUFFER, sample ? static_cast<ALint>(sample->Buffer()) : 0);
             alSourcei(ch.source, AL_LOOPING, flags ? AL_TRUE : AL_FALSE);
             alSourcePlay(ch.source);
+            ch.playedAt = mixed;
             alGetError();
         }
         ch.sample = sample;
@@ -342,14 +380,29 @@ public:
         alGetError();
         alSourcef(Source(ch), AL_PITCH, rate);
         // A rate the layer rejects leaves the old one.
-        if (alGetError() == AL_NO_ERROR) ch.pitch = rate;
+        if (alGetError() == AL_NO_ERROR) {
+            // Only a sounding channel is handed off (and asking a live device's
+            // clock may wait for the mix in progress).
+            if (ch.state == 1 || ch.fade != Fade::None) {
+                const int64_t mixed = Mixed();
+                if (mixed < 0 || ch.rateAt != mixed) ch.heardPitch = ch.pitch;
+                ch.rateAt = mixed;
+            } else {
+                ch.rateAt = -1;
+            }
+            ch.pitch = rate;
+        }
         return 0;
     }
 
-    // Ends the fades that have been mixed: on a loopback device every fade asked
-    // for before a render is mixed by it; a live device counts periods.
-    void Settle() {
-        if (fading_ && (loopback_ || FadesMixed())) EndFades();
+    // Frames of a loopback render that a hand-off fade takes; 0 when no sound
+    // is being handed off, so the render is mixed in one piece.
+    int HandOffFrames() const { return handingOff_ ? std::max(1, frequency_ * kHandOffFadeMs / 1000) : 0; }
+
+    // After a loopback render: every fade asked for before it has been mixed.
+    void Rendered() {
+        ++renders_;
+        if (fading_) EndFades();
     }
 
 private:
@@ -394,13 +447,17 @@ private:
     }
 
     ALuint Source(gxtkChannel& ch) {
-        if (!ch.source) {
-            alGenSources(1, &ch.source);
-            // Levels above 1 (volume digits A to F) are heard as such.
-            alSourcef(ch.source, AL_MAX_GAIN, kMaxChannelGain);
-            if (resampler_ >= 0) alSourcei(ch.source, AL_SOURCE_RESAMPLER_SOFT, resampler_);
-        }
+        if (!ch.source) ch.source = NewSource();
         return ch.source;
+    }
+
+    ALuint NewSource() {
+        ALuint source = 0;
+        alGenSources(1, &source);
+        // Levels above 1 (volume digits A to F) are heard as such.
+        alSourcef(source, AL_MAX_GAIN, kMaxChannelGain);
+        if (resampler_ >= 0) alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, resampler_);
+        return source;
     }
 
     // The device's clock: nanoseconds of sound mixed so far; 0 without the extension.
@@ -424,6 +481,40 @@ private:
             fadeClock_ = Clock();
         }
         fading_ = true;
+    }
+
+    // The sounding source goes on as the spare, its gain ramping to 0 over the
+    // next mix; the spare becomes the channel's source with the channel's values.
+    void HandOff(gxtkChannel& ch, int64_t mixed) {
+        if (ch.tail) EndTail(ch);  // two hand-offs within one mix: the older one ends
+        if (!ch.spare) ch.spare = NewSource();
+        std::swap(ch.source, ch.spare);
+        if (mixed >= 0 && ch.rateAt == mixed && ch.heardPitch != ch.pitch) {
+            alSourcef(ch.spare, AL_PITCH, ch.heardPitch);
+        }
+        alSourcef(ch.spare, AL_GAIN, 0.0f);
+        ch.fade = Fade::None;
+        alSourcef(ch.source, AL_GAIN, ch.gain);
+        alSourcef(ch.source, AL_PITCH, ch.pitch);
+        ch.tail = true;
+        if (!loopback_ && (devicePaused_ || idlePaused_)) {
+            EndTail(ch);  // nothing is mixed while the device is paused
+            return;
+        }
+        if (loopback_) {
+            handingOff_ = true;
+        } else {
+            fadeAsked_ = std::chrono::steady_clock::now();
+            fadeClock_ = Clock();
+        }
+        fading_ = true;
+    }
+
+    void EndTail(gxtkChannel& ch) {
+        alSourceStop(ch.spare);
+        // The buffer is let go at once: a discarded sample's buffer can then be deleted.
+        alSourcei(ch.spare, AL_BUFFER, 0);
+        ch.tail = false;
     }
 
     void CancelFade(gxtkChannel& ch) {
@@ -450,9 +541,18 @@ private:
 
     void EndFades() {
         fading_ = false;
+        handingOff_ = false;
         for (auto& ch : channels_) {
             if (ch.fade != Fade::None) EndFade(ch);
+            if (ch.tail) EndTail(ch);
         }
+    }
+
+    // How much has been mixed: renders of a loopback device, the clock of a live
+    // one; -1 when the device cannot tell.
+    int64_t Mixed() {
+        if (loopback_) return renders_;
+        return clock_ ? static_cast<int64_t>(Clock()) : -1;
     }
 
     ALint SourceState(const gxtkChannel& ch) {
@@ -494,6 +594,9 @@ private:
     std::chrono::steady_clock::time_point fadeAsked_;
     ALCint64SOFT fadeClock_ = 0;
     bool fading_ = false;
+    bool handingOff_ = false;  // a loopback device's hand-off fades wait for the next render
+    int64_t renders_ = 0;
+    int frequency_ = 0;
     LPALCGETINTEGER64VSOFT clock_ = nullptr;
     LPALCDEVICEPAUSESOFT pauseDevice_ = nullptr;
     LPALCDEVICERESUMESOFT resumeDevice_ = nullptr;
@@ -574,6 +677,15 @@ void RenderLoopback(gxtkAudio* device, int16_t* out, int frames) {
         std::fill(out, out + 2 * frames, int16_t{0});
         return;
     }
+    // A sound handed off fades out over the first slice: the mixer ramps a gain
+    // change over one render, so that slice is a render of its own.
+    const int fade = al->HandOffFrames();
+    if (fade > 0 && fade < frames) {
+        render(al->Device(), out, fade);
+        al->Rendered();
+        out += 2 * fade;
+        frames -= fade;
+    }
     render(al->Device(), out, frames);
-    if (frames > 0) al->Settle();
+    if (frames > 0) al->Rendered();
 }

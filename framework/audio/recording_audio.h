@@ -40,6 +40,7 @@ public:
     int SetVolume(int channel, float volume) override;
     int SetPan(int channel, float pan) override;
     int SetRate(int channel, float rate) override;
+    bool NoOutput() override { return inner_ && inner_->NoOutput(); }
 
     gxtkAudio* Inner() const { return inner_; }
     const std::vector<Call>& Calls() const { return calls_; }

@@ -76,13 +76,30 @@ bool ReplaceFile(const String& path, std::string_view bytes) {
     return true;
 }
 
+bool IsTemporaryName(std::string_view name) {
+    const std::string_view suffix = kTemporarySuffix;
+    constexpr size_t kRandom = 6;
+    // "." + at least one character + "." + six characters + the suffix.
+    if (name.size() < 3 + kRandom + suffix.size() || name.front() != '.') return false;
+    if (name.substr(name.size() - suffix.size()) != suffix) return false;
+    const size_t dot = name.size() - suffix.size() - kRandom - 1;
+    if (name[dot] != '.') return false;
+    for (char c : name.substr(dot + 1, kRandom)) {
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
 int CreateFileBeside(const std::string& target, std::string& temp) {
     const size_t slash = target.rfind('/');
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     if (base.empty()) return -1;
-    // Hidden and unique, so that two writers of one name never share a file.
-    temp = FolderOf(target) + "/." + base + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    // Hidden and unique, so that two writers of one name never share a file; the
+    // suffix lets a later start tell a killed writer's leftovers from anything else.
+    const std::string suffix = kTemporarySuffix;
+    temp = FolderOf(target) + "/." + base + ".XXXXXX" + suffix;
+    const int fd = ::mkstemps(temp.data(), static_cast<int>(suffix.size()));
     if (fd < 0) return -1;
     struct stat old;
     ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);

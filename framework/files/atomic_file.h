@@ -17,5 +17,13 @@ bool ReplaceFile(const String& path, std::string_view bytes);
 // Creates a new, unique, hidden file beside the real file name target (same
 // folder, so that a rename over target stays on one file system), with target's
 // permissions or the usual ones. Returns its descriptor and stores its name in
-// temp; -1 on failure.
+// temp; -1 on failure. Its name is "." + target's name + "." + six random
+// characters + kTemporarySuffix.
 int CreateFileBeside(const std::string& target, std::string& temp);
+
+// The ending of every temporary file CreateFileBeside makes.
+constexpr const char* kTemporarySuffix = ".saving";
+
+// True for a file name (without folder) of CreateFileBeside's pattern: what a
+// writer killed before its rename leaves behind.
+bool IsTemporaryName(std::string_view name);

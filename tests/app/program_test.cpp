@@ -24,22 +24,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// build/quadtracker started from build/, its standard output going to a file.
+// build/quadtracker (or a copy of it) started from build/ (or another folder), its
+// standard output going to a file.
 class Program {
 public:
-    explicit Program(bool withDisplay)
+    explicit Program(bool withDisplay, const std::string& folder = QT_BINARY_DIR,
+                     const std::string& program = QT_BINARY_DIR "/quadtracker")
         : out_(std::string(QT_BINARY_DIR) + "/tests/program_test_" + std::to_string(getpid()) +
                (withDisplay ? ".out" : "_nodisplay.out")) {
         pid_ = fork();
         if (pid_ == 0) {
-            if (chdir(QT_BINARY_DIR) != 0) _exit(99);
+            if (chdir(folder.c_str()) != 0) _exit(99);
             FILE* f = std::freopen(out_.c_str(), "w", stdout);
             if (!f || !std::freopen(ErrPath().c_str(), "w", stderr)) _exit(98);
             if (!withDisplay) {
                 unsetenv("DISPLAY");
                 unsetenv("WAYLAND_DISPLAY");
             }
-            execl("./quadtracker", "quadtracker", static_cast<char*>(nullptr));
+            execl(program.c_str(), "quadtracker", static_cast<char*>(nullptr));
             _exit(97);
         }
     }
@@ -116,6 +118,17 @@ Window FindWindowOf(Display* dpy, pid_t pid) {
     return found;
 }
 
+// The program's window, waited for up to 20 seconds; 0 when none came.
+Window WaitForWindow(Display* dpy, Program& program) {
+    Window w = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (!w && program.Running() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        w = FindWindowOf(dpy, program.Pid());
+    }
+    return w;
+}
+
 TEST(ProgramTest, OpensItsWindowKeepsRunningAndClosesWithStatusZero) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";
@@ -124,17 +137,13 @@ TEST(ProgramTest, OpensItsWindowKeepsRunningAndClosesWithStatusZero) {
 
     Program program(true);
     ASSERT_GT(program.Pid(), 0);
-    Window w = 0;
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
-    while (!w && program.Running() && Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        w = FindWindowOf(dpy, program.Pid());
-    }
+    const Window w = WaitForWindow(dpy, program);
     ASSERT_NE(w, 0u) << "no window; output:\n" << program.Output();
 
     // Shown only once it is complete: sized, placed and its hints set.
     XWindowAttributes attrs;
     ASSERT_TRUE(XGetWindowAttributes(dpy, w, &attrs));
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
     while (attrs.map_state != IsViewable && program.Running() && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(XGetWindowAttributes(dpy, w, &attrs));
@@ -176,6 +185,34 @@ TEST(ProgramTest, WithoutADisplayItSaysSoAndEndsWithStatusMinusOne) {
     EXPECT_EQ(WEXITSTATUS(program.ExitStatus()), 255);
     EXPECT_EQ(program.Output(), "glfwInit failed\n");
     EXPECT_EQ(program.Errors(), "");
+}
+
+// A program whose resources are nowhere to be found (a copy of it alone in a
+// folder) still opens its window, and stderr names the font it looked for in
+// its data folder.
+TEST(ProgramTest, WithoutItsDataTheWindowOpensAndStderrNamesWhatIsMissing) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    Display* dpy = XOpenDisplay(nullptr);
+    ASSERT_NE(dpy, nullptr);
+    char folder[] = "/tmp/qt-nodata-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string copy = std::string(folder) + "/quadtracker";
+    ASSERT_EQ(std::system(("cp '" QT_BINARY_DIR "/quadtracker' '" + copy + "'").c_str()), 0);
+    ::setenv("XDG_DATA_HOME", (std::string(folder) + "/xdg").c_str(), 1);
+    {
+        Program program(true, folder, copy);
+        const Window w = WaitForWindow(dpy, program);
+        ASSERT_NE(w, 0u) << "no window; errors:\n" << program.Errors();
+        SendDeleteWindow(dpy, w);
+        ASSERT_TRUE(program.WaitForExit(10));
+        EXPECT_EQ(WEXITSTATUS(program.ExitStatus()), 0);
+        const std::string looked = std::string(folder) + "/xdg/quadtracker/data/nufofont.png";
+        EXPECT_NE(program.Errors().find(looked), std::string::npos) << program.Errors();
+    }
+    ::unsetenv("XDG_DATA_HOME");
+    std::system((std::string("rm -rf ") + folder).c_str());
+    XCloseDisplay(dpy);
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 #include "framework/input/input.h"
 #include "tests/support/fresh_engine.h"
 
-EditorScenario::EditorScenario() {
+EditorScenario::EditorScenario(bool autosaving) {
     SetInputDevice(&input_);
     SetAudioDevice(&audio_);
     engine_ = MakeFreshEngine(false);
+    engine_->Autosaving = autosaving;
     engine_->OnCreate();
 }
 

@@ -11,7 +11,8 @@
 
 class EditorScenario {
 public:
-    EditorScenario();
+    // With autosaving on from the start, as the tracker program runs.
+    explicit EditorScenario(bool autosaving = false);
     ~EditorScenario();
     EditorScenario(const EditorScenario&) = delete;
     EditorScenario& operator=(const EditorScenario&) = delete;

@@ -28,6 +28,13 @@ public:
 
     const std::filesystem::path& Path() const { return dir_; }
 
+    // The program's font in the data folder, as a started program has it (a data
+    // folder without it is reported as incomplete at start).
+    static void LinkFont() {
+        std::filesystem::create_symlink(std::filesystem::path(QT_BINARY_DIR) / "data" / "nufofont.png",
+                                        "data/nufofont.png");
+    }
+
     // Writes bytes to a file relative to the folder.
     static void Write(const std::string& name, const std::string& bytes) {
         std::ofstream out(name, std::ios::binary | std::ios::trunc);

@@ -129,6 +129,7 @@ TEST_F(AutosaveTest, TheTitleNamesTheSongAndMarksUnsavedChanges) {
     EXPECT_EQ(e.DocumentName(), String("tune"));
     EXPECT_FALSE(e.DocumentChanged());
     e.InsArrayData[8 + 4] += 1;  // an instrument value is part of the song too
+    s.Update();
     EXPECT_TRUE(e.DocumentChanged());
 
     Name("tune");
@@ -159,7 +160,7 @@ TEST_F(AutosaveTest, NothingIsWrittenWhileAutosaveIsOff) {
     e.Autosaving = false;
     s.TypeEach("q");
     s.Update(kAutosaveInterval);
-    AutosaveIfChanged(e, "off");
+    AutosaveIfChanged(e);
     EXPECT_TRUE(fs::is_empty("data/songs"));
 }
 

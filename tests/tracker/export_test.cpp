@@ -51,21 +51,23 @@ TEST_F(ExportTest, MakesTheRenderersBytesASlicePerUpdateWhileTheSongRests) {
     const EngineState before = e;
 
     CtrlE();
-    ASSERT_EQ(e.StatusInfo, String("Exporting... 0%"));
+    ASSERT_EQ(e.StatusInfo, String("Export 0%"));
     s.ClearAudio();
     int updates = 0, lastPercent = 0;
     bool rising = true;
-    while (e.StatusInfo.View().substr(0, 9) == u"Exporting" && updates < 10000) {
+    auto progress = [&] { return e.StatusInfo.View().substr(0, 7) == u"Export " && e.StatusInfo.View().back() == u'%'; };
+    while (progress() && updates < 10000) {
         s.Type('q');  // keys typed meanwhile change nothing
         s.Update();
         ++updates;
-        if (e.StatusInfo.View().substr(0, 9) == u"Exporting") {
-            const int percent = String(e.StatusInfo.Slice(13)).ToInt();
+        if (progress()) {
+            const int percent = String(e.StatusInfo.Slice(7)).ToInt();
             rising = rising && percent >= lastPercent;
             lastPercent = percent;
         }
     }
-    EXPECT_EQ(e.StatusInfo, String("Exported tune.wav"));
+    // "Exported tune.wav" would not fit the status field.
+    EXPECT_EQ(e.StatusInfo, String("Exported"));
     EXPECT_GT(updates, 1) << "the render is spread over updates";
     EXPECT_TRUE(rising);
     EXPECT_TRUE(s.audio().Calls().empty()) << "the live voices stay silent";

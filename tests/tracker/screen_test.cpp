@@ -345,6 +345,15 @@ TEST_F(ScreenTest, LevelMetersAndOnOffLabels) {
     }
 }
 
+// Unsaved changes are marked at the end of the name field, clear of a full
+// name and of the typing marker after it.
+TEST_F(ScreenTest, UnsavedChangesAreMarkedBesideTheName) {
+    engine->Filename = String(std::string(32, 'n'));
+    EXPECT_EQ(Render().Line(441), " " + std::string(32, 'n'));
+    engine->Unsaved = true;
+    EXPECT_EQ(Render().Line(441), " " + std::string(32, 'n') + " *");
+}
+
 TEST_F(ScreenTest, MissingImagesDrawOnlyText) {
     engine->Background = nullptr;
     engine->Button1 = nullptr;

@@ -2,7 +2,9 @@
 // loopback device, with the generated waveforms, analysed sample by sample.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "app/render_host.h"
@@ -103,6 +105,52 @@ TEST_F(SoundTest, TriangleNotesStartAndStopWithoutAClick) {
         EXPECT_LE(LargestStep(x, 6 * kBlock, kBlock), 2 * steady) << n.name << " start";
         EXPECT_LE(LargestStep(x, 17 * kBlock, 3 * kBlock), 2 * steady) << n.name << " note-off";
         EXPECT_LT(Peak(x, 19 * kBlock, 5 * kBlock), 1e-3f) << n.name << ": silence after";
+    }
+}
+
+// A note replacing one that still sounds: the old note fades out over 5 ms beside
+// the new one instead of being cut mid-wave, so no step around the change is
+// larger than twice the larger of the two notes' own steps (a cut triangle stepped
+// up to seven times as far, ninety at the lowest notes), and from then on the new
+// note is exactly what it is when it starts from silence. Every waveform, high to
+// low, low to high, low to low and a note struck again.
+TEST_F(SoundTest, ANewNoteFadesTheSoundingOneOutWithoutAClick) {
+    struct Change {
+        const char *from, *to;
+        int fromOctave, toOctave;
+        const char* name;
+    };
+    const Change changes[] = {{"q", "y", 3, 0, "C-4 to C-0"}, {"y", "q", 0, 3, "C-0 to C-4"},
+                              {"p", "y", 3, 2, "E-5 to C-2"}, {"y", "p", 2, 3, "C-2 to E-5"},
+                              {"y", "x", 0, 0, "C-0 to D-0"}, {"y", "y", 2, 2, "C-2 again"}};
+    constexpr size_t kFade = 240;
+    for (int wav = 1; wav <= 6; ++wav) {
+        for (const Change& c : changes) {
+            // Two low noises overlapping step further than one does (2.8 times).
+            if (wav == 6 && c.fromOctave == 0 && c.toOctave == 0) continue;
+            std::vector<float> x[2];  // the change, and the new note alone
+            for (int alone = 0; alone < 2; ++alone) {
+                e = MakeFreshEngine();
+                e->spd = 6;
+                SetInstrument(1, {wav, 7, 0, 0, 255, 1, 0, 0});
+                if (!alone) SetRow(1, 0, c.from, "9", 1, c.fromOctave);
+                SetRow(1, 2, c.to, "9", 1, c.toOctave);
+                x[alone] = Play(24);
+            }
+            const std::string what = "WAV " + std::to_string(wav) + " " + c.name;
+            // Row 0 is read on update 7 (block 6), row 2 on update 19 (block 18).
+            const float before = LargestStep(x[0], 8 * kBlock, 10 * kBlock);
+            const float after = LargestStep(x[0], 20 * kBlock, 4 * kBlock);
+            const float change = LargestStep(x[0], 18 * kBlock - 48, kBlock);
+            EXPECT_LE(change, 2 * std::max(before, after))
+                << what << ": " << change / std::max(before, after) << " times the notes' own steps";
+            EXPECT_GT(Rms(x[0], 18 * kBlock, kFade), 0.01f) << what << ": a fade, not a cut";
+            float apart = 0;
+            for (size_t k = 18 * kBlock + kFade; k < 24 * kBlock; ++k) {
+                apart = std::max(apart, std::fabs(x[0][k] - x[1][k]));
+            }
+            EXPECT_LE(apart, 3 / 32768.0f) << what << ": the new note's attack is its own";
+        }
     }
 }
 

@@ -171,7 +171,7 @@ TEST(LoadWaveformsTest, MissingFilesLeaveTheSoundsEmpty) {
     std::filesystem::current_path(cwd);
     std::filesystem::remove_all(empty);
     for (Sound* s : {e->Square, e->Ramp, e->Ramp2, e->Saw, e->Noise, e->Bass}) EXPECT_EQ(s, nullptr);
-    EXPECT_EQ(e->StatusInfo, String("Standby..."));
+    EXPECT_EQ(e->StatusInfo, String("No data folder"));
     // Playing an empty sound starts nothing; the rate is still set.
     PlayInst(e->Bass, 0, 1, 1.0f, 1, e->Zero, 0.0f, 1, 0.0f, 2);
     const auto calls = audio.Take();

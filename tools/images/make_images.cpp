@@ -15,7 +15,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-#include "glyphs.h"
+#include "framework/graphics/glyphs.h"
 
 namespace {
 

@@ -162,9 +162,13 @@ protected:
             pcm += U16(static_cast<unsigned>(static_cast<int16_t>(std::lround(v * 16000))) & 0xFFFF);
         }
         TempWorkDir::Write("data/tone.wav", Riff(Fmt(1, 1, 16744, 16) + Chunk("data", pcm)));
+        // The same triangle from a zero crossing, as the tracker's waveforms start.
+        TempWorkDir::Write("data/rise.wav", Riff(Fmt(1, 1, 16744, 16) + Chunk("data", pcm.substr(96) + pcm.substr(0, 96))));
         TempWorkDir::Write("data/blip.wav", Riff(Fmt(1, 1, 16744, 16) + Chunk("data", pcm)));
         tone_ = LoadSound("tone.wav");
         ASSERT_NE(tone_, nullptr);
+        rise_ = LoadSound("rise.wav");
+        ASSERT_NE(rise_, nullptr);
     }
     void TearDown() override {
         SetAudioDevice(nullptr);
@@ -203,6 +207,7 @@ protected:
     TempWorkDir dir_;
     gxtkAudio* device_ = nullptr;
     Sound* tone_ = nullptr;
+    Sound* rise_ = nullptr;
 };
 
 TEST_F(Loopback, RateSetsThePitchAndPersistsAcrossPlays) {
@@ -248,7 +253,7 @@ TEST_F(Loopback, ChannelStates) {
     EXPECT_EQ(ChannelState(2), 0);
 }
 
-TEST_F(Loopback, PlayingOnABusyChannelCutsTheOldSampleOff) {
+TEST_F(Loopback, PlayingOnABusyChannelEndsTheOldSample) {
     std::string pcm;
     for (int k = 0; k < 16744; ++k) pcm += U16(k % 64 < 32 ? 12000 : static_cast<unsigned>(-12000) & 0xFFFF);
     TempWorkDir::Write("data/long.wav", Riff(Fmt(1, 1, 16744, 16) + Chunk("data", pcm)));
@@ -257,7 +262,7 @@ TEST_F(Loopback, PlayingOnABusyChannelCutsTheOldSampleOff) {
     PlaySound(along, 7, 0);
     Mix(2400);
     EXPECT_GT(Rms(Mix(2400)), 1000);
-    PlaySound(tone_, 7, 0);  // 64 samples, then nothing: the long one does not go on
+    PlaySound(tone_, 7, 0);  // 64 samples, then nothing: the long one fades out, not on
     Mix(2400);
     EXPECT_LT(Rms(Mix(4800)), 1.0);
 }
@@ -324,7 +329,56 @@ TEST_F(Loopback, SilencingFadesOutOverTheNextMixAndComesBackWithoutAStep) {
     }
 }
 
-TEST_F(Loopback, AFadingChannelKeepsLevelsForLaterAndAPlayCutsTheFadeShort) {
+// A play on a sounding channel: the old sound fades out over the first 5 ms of the
+// next mix beside the new one, which starts at once, also when the old one was
+// already fading (paused or stopped in the same tick) or was itself replaced
+// before it was ever heard.
+TEST_F(Loopback, ANewPlayFadesTheSoundingOneOutBesideIt) {
+    enum Before { kNothing, kPause, kStop, kUnheardPlay };
+    for (Before before : {kNothing, kPause, kStop, kUnheardPlay}) {
+        SetChannelRate(1, 4.0f);  // high to low: the old wave steps the most
+        PlaySound(rise_, 1, 1);
+        Mix(2400);
+        // Ends a fifth into a cycle, far from where the new note starts.
+        const std::vector<int16_t> steady = Mix(4811);
+        const int largest = LargestStep(steady);
+        if (before == kPause) PauseChannel(1);
+        if (before == kStop) StopChannel(1);
+        if (before == kUnheardPlay) {
+            SetChannelRate(1, 2.0f);
+            PlaySound(rise_, 1, 1);
+        }
+        SetChannelRate(1, 0.5f);
+        PlaySound(rise_, 1, 1);
+        const std::vector<int16_t> change = Mix(960);
+        std::vector<int16_t> across(steady.end() - 2, steady.end());  // the step into the new mix
+        across.insert(across.end(), change.begin(), change.end());
+        EXPECT_LE(LargestStep(across), 2 * largest) << before;
+        const std::vector<int16_t> fade(change.begin(), change.begin() + 2 * 240);
+        const std::vector<int16_t> rest(change.begin() + 2 * 240, change.end());
+        EXPECT_GT(Rms(fade), 1000) << before << ": the old sound fades, it is not cut";
+        EXPECT_NEAR(Frequency(rest), 130.8, 3.0) << before << ": only the new note after 5 ms";
+        EXPECT_EQ(ChannelState(1), 1) << before;
+        StopChannel(1);
+        Mix(960);
+    }
+}
+
+// The tracker sets the new note's rate just before its play: the old sound still
+// fades at the pitch it was heard at.
+TEST_F(Loopback, TheOldSoundFadesAtItsOwnPitch) {
+    TempWorkDir::Write("data/silence.wav", Riff(Fmt(1, 1, 16744, 16) + Chunk("data", std::string(128, '\0'))));
+    Sound* silence = LoadSound("silence.wav");
+    ASSERT_NE(silence, nullptr);
+    SetChannelRate(1, 4.0f);
+    PlaySound(rise_, 1, 1);
+    Mix(2400);
+    SetChannelRate(1, 0.25f);
+    PlaySound(silence, 1, 1);  // only the fading sound is heard
+    EXPECT_NEAR(Frequency(Mix(240)), 4 * 261.63, 60);
+}
+
+TEST_F(Loopback, AFadingChannelKeepsLevelsForLaterAndAPlayStartsAtItsLevel) {
     PlaySound(tone_, 1, 1);
     Mix(2400);
     const double full = Rms(Mix(4800));
@@ -335,7 +389,7 @@ TEST_F(Loopback, AFadingChannelKeepsLevelsForLaterAndAPlayCutsTheFadeShort) {
     Mix(960);
     EXPECT_NEAR(Rms(Mix(4800)) / full, 0.5, 0.03);
     StopChannel(1);
-    PlaySound(tone_, 1, 1);  // at once, at its level: the fade is over
+    PlaySound(tone_, 1, 1);  // at once, at its level, while the stopped sound fades beside it
     EXPECT_NEAR(Rms(Mix(4800)) / full, 0.5, 0.03);
 }
 
@@ -388,8 +442,11 @@ TEST_F(Loopback, DiscardedBuffersWaitUntilNoSourceHoldsThem) {
     EXPECT_EQ(DiscardedBufferCount(), before + 1);
     Mix(2400);
     EXPECT_GT(Rms(Mix(2400)), 1000);  // both still sound
-    PlaySound(tone_, 5, 1);           // channel 5 lets go of it
-    PlaySound(tone_, 6, 1);           // and this flush deletes it
+    PlaySound(tone_, 5, 1);           // channel 5 hands it to its fade-out voice
+    PlaySound(tone_, 6, 1);           // which still holds it
+    EXPECT_EQ(DiscardedBufferCount(), before + 1);
+    Mix(960);                // the fade is mixed, and the voice lets go of it
+    PlaySound(tone_, 6, 1);  // this flush deletes it
     EXPECT_EQ(DiscardedBufferCount(), before);
 
     // A sample that outlives its device leaves nothing behind for the next one.

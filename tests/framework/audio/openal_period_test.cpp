@@ -143,6 +143,8 @@ TEST_F(LiveDevice, SuspendPausesTheDeviceAndResumeRestartsIt) {
     PlaySound(tri, 1, 1);
     updates(5, 1.0f);
     const bool ranForASound = now() > idle;
+    PlaySound(tri, 1, 1);  // a new note: the old one fades out beside it, and ends
+    updates(5, 1.0f);
     updates(60, 0.0f);  // the voice plays on, silent, as a faded note does
     const ALCint64SOFT silent = now();
     updates(5, 0.0f);

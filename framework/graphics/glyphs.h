@@ -1,4 +1,4 @@
-// The tracker's pixel font: one bitmap per character 32 to 127, at most 7 pixels
+// The pixel font: one bitmap per character 32 to 127, at most 7 pixels
 // wide and 10 high ('#' set). Rows 0-7 hold capitals and digits, rows 2-7 the
 // lower case, rows 8-9 the descenders. Missing rows are blank.
 #pragma once
