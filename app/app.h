@@ -1,6 +1,8 @@
 // The application base class and the app module's functions.
 #pragma once
 
+#include "runtime/string.h"
+
 class BBGame;
 class BBGameDelegate;
 
@@ -24,6 +26,14 @@ public:
     virtual int OnLoading() { return 0; }
     // Ends the program (EndApp).
     virtual int OnClose();
+
+    // False when a frame built now would come out the same as the last one built:
+    // the host then shows that one and builds none.
+    virtual bool ScreenChanged() { return true; }
+    // What the window's title names: the open document (none: the title is the
+    // program's name alone) and whether it has changes that are not saved.
+    virtual String DocumentName() { return String(); }
+    virtual bool DocumentChanged() { return false; }
 };
 
 // Stores the rate and forwards it to the current game, if there is one.

@@ -23,13 +23,12 @@ GameDelegate::DeviceFactories& Factories() {
 GameDelegate::DeviceFactories GameDelegate::DefaultFactories() {
     DeviceFactories f;
     f.graphics = [] {
+        // The picture keeps its size; the window shows it scaled. Sizes come from
+        // what the host last heard from the window, so no frame asks the server.
         return NewGlGraphics(
             [](int* w, int* h) {
-                if (BBGlfwGame* game = BBGlfwGame::GlfwGame()) {
-                    game->ClientSize(w, h);
-                } else {
-                    *w = *h = 0;
-                }
+                *w = BBGlfwGame::kWindowWidth;
+                *h = BBGlfwGame::kWindowHeight;
             },
             [] {
                 if (BBGlfwGame* game = BBGlfwGame::GlfwGame()) game->SwapBuffers();
@@ -40,7 +39,8 @@ GameDelegate::DeviceFactories GameDelegate::DefaultFactories() {
                 } else {
                     *w = *h = 0;
                 }
-            });
+            },
+            [](const char* name) { return BBGlfwGame::ProcAddress(name); });
     };
     f.audio = [] { return NewOpenAlAudio(); };
     f.input = [] { return new InputDevice(); };
@@ -84,10 +84,13 @@ void GameDelegate::UpdateGame() {
 }
 
 void GameDelegate::RenderGame() {
+    App* app = CurrentApp();
+    // A screen at rest is not built again: the device shows the frame it has.
+    if (graphics_ && app && !app->ScreenChanged() && graphics_->ShowAgain()) return;
     // A device that is not ready (no window) draws nothing this frame.
     if (graphics_ && !graphics_->BeginRender()) return;
     BeginRender();
-    if (App* app = CurrentApp()) app->OnRender();
+    if (app) app->OnRender();
     EndRender();
     if (graphics_) graphics_->EndRender();
 }

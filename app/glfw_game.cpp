@@ -31,12 +31,8 @@ public:
     bool WindowOpen() override {
         return game_.window_ && !glfwWindowShouldClose(game_.window_);
     }
-    bool WindowIconified() override {
-        return game_.window_ && glfwGetWindowAttrib(game_.window_, GLFW_ICONIFIED);
-    }
-    bool WindowFocused() override {
-        return game_.window_ && glfwGetWindowAttrib(game_.window_, GLFW_FOCUSED);
-    }
+    bool WindowIconified() override { return game_.window_ && game_.state_.iconified; }
+    bool WindowFocused() override { return game_.window_ && game_.state_.focused; }
 
 private:
     BBGlfwGame& game_;
@@ -137,7 +133,8 @@ void BBGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
     }
 
     glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    // Any size: the picture shows at the largest whole scale that fits.
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_RED_BITS, red);
     glfwWindowHint(GLFW_GREEN_BITS, green);
     glfwWindowHint(GLFW_BLUE_BITS, blue);
@@ -153,6 +150,8 @@ void BBGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
     if (!window_) bbError("glfwCreateWindow failed: could not open a " + String(width) +
                           " x " + String(height) + " window");
     IncrementGraphicsSequence();
+    // Never smaller than the picture at its own size.
+    glfwSetWindowSizeLimits(window_, kWindowWidth, kWindowHeight, GLFW_DONT_CARE, GLFW_DONT_CARE);
 
     if (!fullscreen) {
         // Centred on the desktop, and shown only once it is in place.
@@ -162,6 +161,8 @@ void BBGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
         glfwShowWindow(window_);
     }
     glfwMakeContextCurrent(window_);
+    fullscreen_ = fullscreen;
+    ReadWindowState();
 
     glfwSetKeyCallback(window_, OnKey);
     glfwSetCharCallback(window_, OnChar);
@@ -170,23 +171,23 @@ void BBGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
     glfwSetScrollCallback(window_, OnScroll);
     glfwSetWindowRefreshCallback(window_, OnRefresh);
     glfwSetWindowCloseCallback(window_, OnWindowClose);
+    InstallViewCallbacks();
 }
 
 void BBGlfwGame::Run() {
-    SetGlfwWindow(kWindowWidth, kWindowHeight, 8, 8, 8, 0, 0, 0, false);
+    const int scale = StartScale();
+    SetGlfwWindow(kWindowWidth * scale, kWindowHeight * scale, 8, 8, 8, 0, 0, 0, false);
     schedule_.Run();
 }
 
 void BBGlfwGame::ClientSize(int* width, int* height) {
-    *width = 0;
-    *height = 0;
-    if (window_) glfwGetWindowSize(window_, width, height);
+    *width = window_ ? state_.width : 0;
+    *height = window_ ? state_.height : 0;
 }
 
 void BBGlfwGame::FramebufferSize(int* width, int* height) {
-    *width = 0;
-    *height = 0;
-    if (window_) glfwGetFramebufferSize(window_, width, height);
+    *width = window_ ? state_.fbWidth : 0;
+    *height = window_ ? state_.fbHeight : 0;
 }
 
 void BBGlfwGame::SwapBuffers() {
@@ -195,7 +196,7 @@ void BBGlfwGame::SwapBuffers() {
 
 void BBGlfwGame::OnKey(GLFWwindow*, int key, int scancode, int action, int mods) {
     BBGlfwGame* game = GlfwGame();
-    if (!game) return;
+    if (!game || game->WindowKey(key, scancode, action, mods)) return;
     const int code = MapGlfwKey(key, key == GLFW_KEY_UNKNOWN ? nullptr
                                                              : glfwGetKeyName(key, scancode));
     // The key token names the place (on X11 GLFW takes it from the key's XKB name),
@@ -216,29 +217,32 @@ void BBGlfwGame::OnChar(GLFWwindow*, unsigned int codepoint) {
     if (BBGlfwGame* game = GlfwGame()) game->KeyEvent(kEventChar, static_cast<int>(codepoint));
 }
 
-void BBGlfwGame::OnMouseButton(GLFWwindow* window, int button, int action, int) {
+void BBGlfwGame::OnMouseButton(GLFWwindow*, int button, int action, int) {
     BBGlfwGame* game = GlfwGame();
     if (!game || button < 0 || button > 2) return;
-    double x = 0, y = 0;
-    glfwGetCursorPos(window, &x, &y);
-    game->MouseEvent(action == GLFW_PRESS ? kEventMouseDown : kEventMouseUp, button,
-                     static_cast<float>(x), static_cast<float>(y));
+    float x = 0, y = 0;
+    game->Pointer(&x, &y);
+    game->MouseEvent(action == GLFW_PRESS ? kEventMouseDown : kEventMouseUp, button, x, y);
 }
 
 void BBGlfwGame::OnMousePos(GLFWwindow*, double x, double y) {
-    if (BBGlfwGame* game = GlfwGame()) {
-        game->MouseEvent(kEventMouseMove, -1, static_cast<float>(x), static_cast<float>(y));
-    }
+    BBGlfwGame* game = GlfwGame();
+    if (!game) return;
+    game->state_.cursorKnown = true;
+    game->state_.cursorX = x;
+    game->state_.cursorY = y;
+    float px = 0, py = 0;
+    game->PointerToPicture(x, y, &px, &py);
+    game->MouseEvent(kEventMouseMove, -1, px, py);
 }
 
-void BBGlfwGame::OnScroll(GLFWwindow* window, double, double dy) {
+void BBGlfwGame::OnScroll(GLFWwindow*, double, double dy) {
     BBGlfwGame* game = GlfwGame();
     if (!game || !std::isfinite(dy)) return;
     dy = std::max(-100.0, std::min(100.0, dy));
-    double x = 0, y = 0;
-    glfwGetCursorPos(window, &x, &y);
-    game->MouseEvent(kEventMouseWheel, static_cast<int>(std::lround(dy * kWheelNotch)),
-                     static_cast<float>(x), static_cast<float>(y));
+    float x = 0, y = 0;
+    game->Pointer(&x, &y);
+    game->MouseEvent(kEventMouseWheel, static_cast<int>(std::lround(dy * kWheelNotch)), x, y);
 }
 
 void BBGlfwGame::OnRefresh(GLFWwindow*) {

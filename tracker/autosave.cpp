@@ -242,6 +242,14 @@ String AutosaveName(const EngineState& e) {
     return own.Empty() ? String(kUntitled) : own;
 }
 
+String SongTitle(const EngineState& e) {
+    return e.SongName.Empty() ? String(kUntitled) : e.SongName;
+}
+
+bool SongChanged(const EngineState& e) {
+    return e.Unsaved;
+}
+
 void SongSaved(EngineState& e, const String& name) {
     e.SongName = name;
     e.AutosaveRebase = true;

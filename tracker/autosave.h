@@ -36,6 +36,12 @@ void SongSaved(EngineState& e, const String& name);
 // as changed until it is saved there.
 void SongLoaded(EngineState& e, const String& fileName);
 
+// The name the window's title gives the song: the one it was last loaded or saved
+// under, "untitled" before either.
+String SongTitle(const EngineState& e);
+// True while the song differs from the one last loaded or saved.
+bool SongChanged(const EngineState& e);
+
 // Waits until every autosave asked for so far is on disk (or has failed).
 void FinishAutosaves();
 // True when the song's last autosave could not be written anywhere.

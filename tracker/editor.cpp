@@ -11,6 +11,7 @@
 #include "tracker/history.h"
 #include "tracker/keys.h"
 #include "tracker/panel.h"
+#include "tracker/pattern_click.h"
 #include "tracker/recovery.h"
 #include "tracker/screen.h"
 #include "tracker/voice.h"
@@ -203,6 +204,7 @@ void EditorCommands(EngineState& e) {
     RecoverCommand(e);
 
     PreviewSounds(e);
+    PatternClick(e);
     ColumnKeys(e);
     PositionKeys(e);
     CursorKeys(e);

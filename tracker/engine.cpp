@@ -47,6 +47,14 @@ void CreateHeadless(SoundEngine& e) {
     e.StatusInfo = "Standby...";
 }
 
+String SoundEngine::DocumentName() {
+    return SongTitle(*this);
+}
+
+bool SoundEngine::DocumentChanged() {
+    return SongChanged(*this);
+}
+
 int SoundEngine::OnClose() {
     AutosaveIfChanged(*this);
     FinishAutosaves();

@@ -1,7 +1,10 @@
 // The tracker application: one SoundEngine whose state every tracker file shares.
 #pragma once
 
+#include <memory>
+
 #include "app/app.h"
+#include "tracker/screen_changes.h"
 #include "tracker/state.h"
 
 class SoundEngine : public App, public EngineState {
@@ -16,6 +19,16 @@ public:
     // Closing ends the program at once, with the song's unsaved changes in its
     // autosave first.
     int OnClose() override;
+
+    // The screen is built only when what it shows changed.
+    bool ScreenChanged() override;
+    // The title names the song and marks unsaved changes.
+    String DocumentName() override;
+    bool DocumentChanged() override;
+
+private:
+    // What the last frame was built from; none before the first.
+    std::unique_ptr<ScreenInputs> shownScreen_;
 };
 
 // The start-up of OnCreate without what only a window needs (images, font, the

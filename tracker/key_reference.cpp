@@ -51,32 +51,36 @@ const std::vector<KeyCommand> kCommands = {
     {G::kCursor, "Down / Up", "editing, standby", "one row down / up; held, it repeats",
      "cursor one row down / up; held for a quarter second it repeats, 50 rows a second; wraps "
      "around the 32 rows"},
+    {G::kCursor, "click the pattern", "editing, standby", "cursor to the row and column clicked",
+     "a click on a line of the pattern view (0-297 x 14-398) moves the cursor to that row; on a "
+     "channel's note name, or on its volume and instrument digits, that column becomes the edit "
+     "column"},
 
     {G::kTransport, "Space", "any", "edit / stop (the stop button)",
      "standby to editing; editing or playing to standby; silences all voices. Also the stop "
-     "button (516, 336)"},
+     "button (516-570 x 338-354)"},
     {G::kTransport, "F1", "any", "play from the first position",
      "play from the first song position (while playing: stop to standby)"},
     {G::kTransport, "F2", "any", "play from here (the play button)",
      "play from the current song position (while playing: stop to standby). Also the play "
-     "button (516, 318)"},
+     "button (516-570 x 320-336)"},
     {G::kTransport, "F5 F6 F7 F8", "any", "mute channel 1 2 3 4 (or click on/off)",
      "mute or unmute channel 1, 2, 3, 4 (heard from the channel's next row with a volume). Also "
-     "a click on \"on\"/\"off\" under a channel"},
+     "a click on \"on\"/\"off\" under a channel (44-98, 110-164, 176-230, 242-296 x 410-426)"},
     {G::kTransport, "rewind button", "editing, standby", "back to song position 0",
-     "the rewind button (570, 318): back to song position 0"},
+     "the rewind button (570-624 x 320-336): back to song position 0"},
 
     {G::kFiles, "click the name line", "editing, standby", "type the song name",
-     "a click on the file name line (bottom left) starts typing the song name (up to 32 "
+     "a click on the file name line (0-400 x 443-457, bottom left) starts typing the song name (up to 32 "
      "characters, no \"/\" or \"\\\\\"); Delete or Backspace removes the last character (held, it "
      "repeats), Enter ends, Escape ends with the old name"},
     {G::kFiles, "F11", "any", "save (the save button)",
      "saves the song under the typed name into the songs folder, also while playing; the previous "
-     "file is kept as name.bk (name.ba is a scratch copy). Also the save button (441, 440)"},
+     "file is kept as name.bk (name.ba is a scratch copy). Also the save button (441-495 x 442-458)"},
     {G::kFiles, "F12", "editing, standby", "load (the load button)",
      "loads the song of the typed name (only a whole song file loads; anything else leaves the "
      "song as it is); an autosave or a backup (name.autosave, name.bk) loads as the song name, "
-     "changed until it is saved. Also the load button (387, 440). While playing it says \"Stop "
+     "changed until it is saved. Also the load button (387-441 x 442-458). While playing it says \"Stop "
      "first\""},
     {G::kFiles, "Ctrl+E", "editing, standby", "export the song to NAME.wav",
      "exports the song in memory to the songs folder as NAME.wav (see Rendering a song to WAV); "
@@ -88,15 +92,16 @@ const std::vector<KeyCommand> kCommands = {
      "\"Stop first\""},
 
     {G::kInstruments, "click the description", "editing, standby", "type the description",
-     "a click on the description line (above \"INSTRUMENT\") starts typing a new description of "
+     "a click on the description line (396-640 x 122-136, above \"INSTRUMENT\") starts typing a new description of "
      "the selected instrument (21 characters): the old text stays until the first typed "
      "character replaces it; Backspace removes the last character (held, it repeats), Delete "
      "clears it, Enter ends, Escape ends with the old text"},
     {G::kInstruments, "click a spin box", "any", "left half lowers, right raises",
-     "left / right half of a spin box (panel) lowers / raises its value by one; held down, it "
-     "repeats after 0.4 s, 20 steps a second"},
+     "left / right half of a spin box (panel; each half 16 x 12 pixels, right of its value) "
+     "lowers / raises its value by one; held down, it repeats after 0.4 s, 20 steps a second"},
     {G::kInstruments, "wheel on a spin box", "any", "up raises, down lowers",
-     "the mouse wheel over a spin box: up raises, down lowers its value, one step per notch"},
+     "the mouse wheel anywhere over a spin box's row (its label, value and buttons): up raises, "
+     "down lowers its value, one step per notch"},
     {G::kInstruments, "Ctrl+C / Ctrl+V", "any", "copy / paste the instrument",
      "copies the selected instrument (its eight values and description) / pastes them into the "
      "selected instrument"},
@@ -104,14 +109,20 @@ const std::vector<KeyCommand> kCommands = {
     {G::kShortcuts, "Ctrl+Z", "any", "undo (the undo button)",
      "undo the last edit of the pattern tracks: a note, a mark, a volume digit or a whole paste "
      "(the last 4096 edits; instruments, order and length are not undone). Also the undo button "
-     "(570, 336)"},
+     "(570-624 x 338-354)"},
     {G::kShortcuts, "Ctrl+Y", "any", "redo (also Ctrl+Shift+Z)",
      "redo the edit undone last (a new edit after an undo drops what was undone); Ctrl+Shift+Z "
      "too"},
     {G::kShortcuts, "F9 / F10", "editing, standby", "copy / paste the channel's pattern",
      "copies the 32 rows of the current pattern of the edit column's channel / pastes them into "
      "the current pattern of the edit column's channel (nothing before the first copy). Also the "
-     "copy (516, 354) and paste (516, 372) buttons"},
+     "copy (516-570 x 356-372) and paste (516-570 x 374-390) buttons"},
+    {G::kShortcuts, "Ctrl+Plus / Minus", "any", "window scale; Alt+Enter fullscreen",
+     "the window one whole scale larger / smaller, from 1x up to the largest that fits the "
+     "monitor (Ctrl+= and Ctrl+keypad + are Ctrl+Plus too, Ctrl+keypad - is Ctrl+Minus; in "
+     "fullscreen the screen always shows at the largest scale). Alt+Enter: fullscreen on the "
+     "window's monitor, the screen at the largest whole scale, centred; again, back to the "
+     "window as it was"},
     {G::kShortcuts, "F3", "any", "this reference; F3 or Escape hides it",
      "shows this list of keys over the pattern view; F3 again or Escape hides it"},
 };

@@ -18,15 +18,21 @@ namespace {
 // A finished description fills exactly the width the song file stores.
 constexpr int kDescriptionWidth = 21;
 
+// Where the panel's rows begin: the wheel works over a spin box's whole row.
+constexpr int kPanelLeft = 385;
+
 struct ParamBox {
     int x, y;
     InstrumentParam param;
+    int left;  // of its row; the second ARP box's row is its own buttons
 };
 
 // In the order the boxes are tested.
 constexpr ParamBox kParamBoxes[] = {
-    {561, 168, kWav},  {561, 180, kPwm},  {561, 204, kE2p}, {561, 192, kEnv},
-    {561, 216, kArp1}, {593, 216, kArp2}, {561, 228, kSpd}, {561, 240, kAmt},
+    {561, 168, kWav, kPanelLeft},  {561, 180, kPwm, kPanelLeft},
+    {561, 204, kE2p, kPanelLeft},  {561, 192, kEnv, kPanelLeft},
+    {561, 216, kArp1, kPanelLeft}, {593, 216, kArp2, 593},
+    {561, 228, kSpd, kPanelLeft},  {561, 240, kAmt, kPanelLeft},
 };
 
 int SelectedInstrument(const EngineState& e) {
@@ -55,12 +61,12 @@ bool RepeatDue(EngineState& e) {
 }
 
 // A spin box as ButtonZone has it, with the repeat of a held button and the
-// wheel (one step per notch, up raises) over either half.
-int SpinBox(int x, int y, int value, int min, int max, bool repeat, int wheel) {
+// wheel (one step per notch, up raises) anywhere over its row.
+int SpinBox(int left, int x, int y, int value, int min, int max, bool repeat, int wheel) {
     int result = ButtonZone(x, y, value, min, max);
     const int half = SpinHalf(x, y);
     if (repeat && half != 0) result += half;
-    if (wheel != 0 && (half != 0 || OverSpinBox(x, y))) result += wheel;
+    if (wheel != 0 && OverSpinRow(left, x, y)) result += wheel;
     return std::clamp(result, min, max);
 }
 
@@ -84,8 +90,8 @@ void PanelStep(EngineState& e) {
     InstrumentCopyPaste(e);
     const bool repeat = RepeatDue(e);
     const int wheel = MouseWheel();
-    auto spin = [&](int x, int y, int value, int min, int max) {
-        return SpinBox(x, y, value, min, max, repeat, wheel);
+    auto spin = [&](int x, int y, int value, int min, int max, int left = kPanelLeft) {
+        return SpinBox(left, x, y, value, min, max, repeat, wheel);
     };
     e.oct[0] = spin(473, 360, e.oct[0] + 1, 1, 4) - 1;
     e.spd = static_cast<float>(spin(473, 372, static_cast<int>(e.spd), 1, 16));
@@ -94,7 +100,7 @@ void PanelStep(EngineState& e) {
     for (const ParamBox& box : kParamBoxes) {
         int& value = Param(e, box.param);
         const ParamRange range = kParamRanges[box.param];
-        value = spin(box.x, box.y, value, range.min, range.max);
+        value = spin(box.x, box.y, value, range.min, range.max, box.left);
     }
     // A position outside the order table has no pattern number to show or edit.
     if (e.pcount >= 0 && e.pcount < kPatterns) {

@@ -127,10 +127,10 @@ int SpinHalf(int x, int y) {
     return 0;
 }
 
-bool OverSpinBox(int x, int y) {
+bool OverSpinRow(int left, int x, int y) {
     const float mx = MouseX();
     const float my = MouseY();
-    return x <= mx && mx <= x + 32 && y + 2 <= my && my <= y + 14;
+    return left <= mx && mx < x + 32 && y + 2 <= my && my < y + 14;
 }
 
 int ButtonZone(int x, int y, int value, int min, int max) {
@@ -296,5 +296,10 @@ int SoundEngine::OnRender() {
     for (int n = 1; n <= kChannels; ++n) DrawMeter(*this, n, kMeterX[n]);
 
     DrawKeyReference(*this);
+    if (shownScreen_) {
+        *shownScreen_ = ScreenInputsOf(*this);
+    } else {
+        shownScreen_ = std::make_unique<ScreenInputs>(ScreenInputsOf(*this));
+    }
     return 0;
 }

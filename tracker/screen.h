@@ -17,8 +17,10 @@ int ButtonZone(int x, int y, int value, int min, int max);
 // The half of the spin box at (x, y) under the pointer: -1 minus, +1 plus, 0 none
 // (the edges belong to neither).
 int SpinHalf(int x, int y);
-// True when the pointer is over the spin box at (x, y), its edges included.
-bool OverSpinBox(int x, int y);
+// True when the pointer is over the row of the spin box at (x, y): from x = left
+// (its label) to the box's right end, 12 pixels high. Rows tile: a pixel on the
+// edge between two belongs to the lower or right one.
+bool OverSpinRow(int left, int x, int y);
 
 // Returns code when the 54 x 16 button at (x, y) was clicked in this update, else 0.
 int BigButtonZone(int x, int y, int code);

@@ -109,6 +109,8 @@ int gxtkGraphics::BeginRender() {
 
 void gxtkGraphics::EndRender() { Flush(); }
 
+bool gxtkGraphics::ShowAgain() { return false; }
+
 void gxtkGraphics::DiscardGraphics() {}
 
 gxtkSurface* gxtkGraphics::NewSurface() { return new gxtkSurface(); }

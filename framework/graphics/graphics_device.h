@@ -71,6 +71,10 @@ public:
     virtual int Height();
     virtual int BeginRender();   // 1 when ready; empties the batch
     virtual void EndRender();    // flushes (the GL device then swaps)
+    // Instead of a new frame: shows the last one again where the window needs it
+    // (resized, uncovered) and returns true, or returns false when it keeps no
+    // frame that it can show (this base device keeps none).
+    virtual bool ShowAgain();
     virtual void DiscardGraphics();
     virtual gxtkSurface* LoadSurface(const String& path);  // null when undecodable
     virtual int Cls(float r, float g, float b);           // drops pending vertices
@@ -130,16 +134,21 @@ private:
     gxtkSurface* primSurf_ = nullptr;
 };
 
-// The real device over OpenGL on the current context. It keeps a frame's drawing
-// until EndRender; a frame the same as the one shown before sends nothing to
-// OpenGL and is not swapped (unless a repaint was asked for). clientSize reports the
-// window's client area in screen coordinates (the unit of mouse positions), which
-// drawing uses; framebufferSize its size in pixels, which the viewport covers (the
-// client size when null). On a scaled display the two differ. swapBuffers
-// presents the frame.
-gxtkGraphics* NewGlGraphics(std::function<void(int*, int*)> clientSize,
+// The real device over OpenGL on the current context. It draws a picture of a
+// fixed size (pictureSize, in its own pixels: DeviceWidth and DeviceHeight) and
+// shows it in the window's framebuffer (framebufferSize, in pixels; the picture
+// size when null) at the largest whole scale that fits, centred on black: at 1x
+// straight into the window, scaled through an offscreen target copied up with
+// sharp (nearest) pixels. It keeps a frame's drawing until EndRender;
+// a frame the same as the one shown sends nothing to OpenGL and is not swapped,
+// unless the framebuffer changed or a repaint was asked for. procAddress finds
+// the OpenGL functions beyond version 1.1 that the offscreen target needs;
+// without it, or without their support, the picture is drawn straight into the
+// window at the same scale. swapBuffers presents the frame.
+gxtkGraphics* NewGlGraphics(std::function<void(int*, int*)> pictureSize,
                             std::function<void()> swapBuffers,
-                            std::function<void(int*, int*)> framebufferSize = nullptr);
+                            std::function<void(int*, int*)> framebufferSize = nullptr,
+                            std::function<void*(const char*)> procAddress = nullptr);
 
 // Asks for the next frame to be drawn and shown even if it is the same as the one
 // before: the window's picture was lost (uncovered, say).

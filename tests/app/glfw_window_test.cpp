@@ -116,12 +116,13 @@ protected:
     Window window = 0;
 };
 
-TEST_F(GlfwWindowTest, OneFixedSizeWindow) {
+TEST_F(GlfwWindowTest, OneWindowOfTheAskedSize) {
     int w = 0, h = 0;
     game->ClientSize(&w, &h);
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 475);
-    EXPECT_EQ(glfwGetWindowAttrib(game->Window(), GLFW_RESIZABLE), GLFW_FALSE);
+    // Resizable: the picture shows at the largest whole scale that fits.
+    EXPECT_EQ(glfwGetWindowAttrib(game->Window(), GLFW_RESIZABLE), GLFW_TRUE);
     EXPECT_EQ(glfwGetCurrentContext(), game->Window());
     EXPECT_EQ(BBGlfwGame::GlfwGame(), game.get());
 }

@@ -6,3 +6,4 @@ add_dependencies(app_program_test quadtracker)
 target_link_libraries(app_glfw_window_test PRIVATE PkgConfig::X11)
 # The layout test runs its own X server and speaks X11 (XKB) to it.
 target_link_libraries(app_keyboard_layout_test PRIVATE PkgConfig::X11)
+target_link_libraries(app_window_view_test PRIVATE PkgConfig::X11)

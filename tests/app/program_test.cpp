@@ -1,4 +1,4 @@
-// The real program under the test display: it opens its 640 x 475 window, keeps
+// The real program under the test display: it opens its window at a whole scale, keeps
 // running, and a window-manager close request ends it with status 0. Without any
 // display it says why and ends with status -1.
 #include <gtest/gtest.h>
@@ -140,19 +140,28 @@ TEST(ProgramTest, OpensItsWindowKeepsRunningAndClosesWithStatusZero) {
     const Window w = WaitForWindow(dpy, program);
     ASSERT_NE(w, 0u) << "no window; output:\n" << program.Output();
 
+    // Shown only once it is complete: sized, placed and its hints set.
     XWindowAttributes attrs;
     ASSERT_TRUE(XGetWindowAttributes(dpy, w, &attrs));
-    EXPECT_EQ(attrs.width, 640);
-    EXPECT_EQ(attrs.height, 475);
-    // Not resizable: the size hints pin the minimum and maximum to the size.
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (attrs.map_state != IsViewable && program.Running() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(XGetWindowAttributes(dpy, w, &attrs));
+    }
+    ASSERT_EQ(attrs.map_state, IsViewable);
+    // A whole multiple of the screen's size: what fits the display's work area.
+    const int scale = attrs.width / 640;
+    EXPECT_GE(scale, 1);
+    EXPECT_EQ(attrs.width, 640 * scale);
+    EXPECT_EQ(attrs.height, 475 * scale);
+    // Resizable, never below the screen's own size.
     XSizeHints hints{};
     long supplied = 0;
     ASSERT_TRUE(XGetWMNormalHints(dpy, w, &hints, &supplied));
-    EXPECT_TRUE((hints.flags & PMinSize) && (hints.flags & PMaxSize));
+    EXPECT_TRUE(hints.flags & PMinSize);
+    EXPECT_FALSE(hints.flags & PMaxSize);
     EXPECT_EQ(hints.min_width, 640);
-    EXPECT_EQ(hints.max_width, 640);
     EXPECT_EQ(hints.min_height, 475);
-    EXPECT_EQ(hints.max_height, 475);
 
     // It keeps running (its loop ticks on its own) until asked to close.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

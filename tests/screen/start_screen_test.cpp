@@ -39,7 +39,8 @@ const std::string kReadme = std::string(QT_SOURCE_DIR) + "/docs/screenshot.png";
 // RGB rows top to bottom, as the window shows them.
 std::vector<unsigned char> RenderStartScreen(GLFWwindow* window) {
     std::unique_ptr<gxtkGraphics> device(NewGlGraphics(
-        [window](int* w, int* h) { glfwGetFramebufferSize(window, w, h); }, [] {}));
+        [window](int* w, int* h) { glfwGetFramebufferSize(window, w, h); }, [] {}, nullptr,
+        [](const char* name) { return reinterpret_cast<void*>(glfwGetProcAddress(name)); }));
     ResetGraphicsModule();
     SetGraphicsDevice(device.get());
     SetFont(nullptr, 32);  // as the host does before OnCreate

@@ -104,6 +104,42 @@ TEST_F(AutosaveTest, ASaveOfTheNameRemovesItsAutosave) {
     EXPECT_FALSE(Exists("tune.autosave"));
 }
 
+// The window's title: the song's name, and a mark while it differs from what was
+// last loaded or saved (an autosave does not clear it; undoing the change does).
+TEST_F(AutosaveTest, TheTitleNamesTheSongAndMarksUnsavedChanges) {
+    EXPECT_EQ(e.DocumentName(), String("untitled"));
+    EXPECT_FALSE(e.DocumentChanged());
+    s.TypeEach("q");
+    EXPECT_TRUE(e.DocumentChanged());
+    s.Update(kAutosaveInterval);
+    ASSERT_TRUE(Exists("untitled.autosave"));
+    EXPECT_TRUE(e.DocumentChanged()) << "an autosave is not a save";
+    s.Hold(KEY_CONTROL);
+    s.Press(KEY_Z);
+    s.Update();
+    s.Release(KEY_CONTROL);
+    EXPECT_FALSE(e.DocumentChanged()) << "undone: the song is as it started";
+
+    Name("tune");
+    EXPECT_EQ(e.DocumentName(), String("untitled")) << "a typed name is not the song's yet";
+    s.TypeEach("w");
+    s.Press(KEY_F11);
+    s.Update();
+    ASSERT_EQ(e.StatusInfo, String("File Saved..."));
+    EXPECT_EQ(e.DocumentName(), String("tune"));
+    EXPECT_FALSE(e.DocumentChanged());
+    e.InsArrayData[8 + 4] += 1;  // an instrument value is part of the song too
+    s.Update();
+    EXPECT_TRUE(e.DocumentChanged());
+
+    Name("tune");
+    s.Press(KEY_F12);
+    s.Update();
+    ASSERT_EQ(e.StatusInfo, String("File Loaded..."));
+    EXPECT_EQ(e.DocumentName(), String("tune"));
+    EXPECT_FALSE(e.DocumentChanged());
+}
+
 // Closing ends the process at once; the unsaved song is on disk before it does.
 TEST_F(AutosaveTest, ClosingWritesTheUnsavedSongBeforeTheProgramEnds) {
     s.TypeEach("r");

@@ -210,6 +210,43 @@ TEST_F(EditorTest, ColumnKeysWrapAndSilence) {
     }
 }
 
+// A click on the pattern view: the line under the pointer becomes the cursor row
+// (line r lies behind the cursor bar of row r + 1), and a note or volume field
+// (the instrument digit counts with the volume) becomes the edit column.
+TEST_F(EditorTest, AClickOnThePatternMovesTheCursor) {
+    struct Case {
+        float x, y;
+        int row, column;  // what the cursor becomes from row 7, column 5
+    };
+    const Case cases[] = {
+        {44, 14, 1, 1},       {76.5f, 25.9f, 1, 1},  // channel 1's note, line 0's edges
+        {77, 26, 2, 2},       {93, 50, 4, 2},        // its volume and instrument digits
+        {100, 50, 4, 5},      {20, 397, 32, 5},      // the space between channels, a row number
+        {110, 398 - 12, 32, 3}, {290, 200, 16, 8},   // channel 2's note, channel 4's instrument
+        {150, 13.9f, 7, 5},   {150, 398, 7, 5},      // above and below the view
+        {297, 100, 7, 5},     {-1, -1, 7, 5},        // beside it, and on the bars
+    };
+    for (int status : {0, 2}) {
+        e.STATUS = status;
+        for (const Case& c : cases) {
+            e.Cursorpos = 7;
+            e.EDIT_CHANNEL = 5;
+            s.Click(c.x, c.y);
+            s.Update();
+            EXPECT_EQ(e.Cursorpos, c.row) << c.x << ", " << c.y << " status " << status;
+            EXPECT_EQ(e.EDIT_CHANNEL, c.column) << c.x << ", " << c.y << " status " << status;
+        }
+    }
+    // While playing the view follows the song; a click there moves nothing.
+    s.Press(KEY_F1);
+    s.Update();
+    ASSERT_EQ(e.STATUS, 1);
+    e.Cursorpos = 7;
+    s.Click(44, 14);
+    s.Update();
+    EXPECT_EQ(e.Cursorpos, 7);
+}
+
 TEST_F(EditorTest, PositionKeysStayInsideTheOrderTable) {
     e.Patterns[1] = 9;
     s.Press(KEY_PAGEUP);

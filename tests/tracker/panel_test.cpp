@@ -194,6 +194,43 @@ TEST_F(PanelTest, TheWheelStepsTheBoxUnderThePointer) {
     EXPECT_EQ(e.oct[0], 0);
 }
 
+// The wheel works over a spin box's whole row: label, value and buttons. Rows
+// tile, so a pointer on the line between two steps only one of them.
+TEST_F(PanelTest, TheWheelStepsTheBoxOfTheRowUnderThePointer) {
+    const int k = 8 * e.WavInit;
+    struct Case {
+        float x, y;
+        int index;  // into InsArrayData of the selected instrument; -1 the song speed
+    } cases[] = {
+        {385, 170, 0},  // WAV's row, at its left end
+        {540, 181.9f, 0},  // its value, its lowest pixel
+        {540, 182, 1},  // the first pixel of PWM's row
+        {500, 218, 6},  // ARP's label: the first step
+        {592.9f, 220, 6},  // the first box's last pixel
+        {593, 220, 7},  // the second ARP box
+        {624.9f, 229.9f, 7},
+        {400, 374, -1},  // " SPD:" of the song panel
+    };
+    for (const Case& c : cases) {
+        e.spd = 5;
+        for (int j = 0; j < 8; ++j) e.InsArrayData[k + j] = 2;
+        s.Wheel(c.x, c.y, 1);
+        s.Update();
+        for (int j = 0; j < 8; ++j) {
+            EXPECT_EQ(e.InsArrayData[k + j], j == c.index ? 3 : 2)
+                << "parameter " << j << " at " << c.x << ", " << c.y;
+        }
+        EXPECT_EQ(e.spd, c.index == -1 ? 6.0f : 5.0f) << c.x << ", " << c.y;
+    }
+    // Left of the panel (the position list) and right of the boxes: nothing.
+    for (const float x : {384.9f, 625.0f}) {
+        for (int j = 0; j < 8; ++j) e.InsArrayData[k + j] = 2;
+        s.Wheel(x, 170, 1);
+        s.Update();
+        EXPECT_EQ(e.InsArrayData[k], 2) << x;
+    }
+}
+
 TEST_F(PanelTest, InstrumentCopyAndPaste) {
     const std::array<int, 8> lead = {3, 7, 2, 15, 200, 4, 4, 7};
     for (int j = 0; j < 8; ++j) e.InsArrayData[8 * 5 + j] = lead[j];

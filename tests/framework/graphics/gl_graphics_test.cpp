@@ -26,6 +26,10 @@ namespace {
 
 constexpr int kW = 160, kH = 120;
 
+void* Proc(const char* name) {
+    return reinterpret_cast<void*>(glfwGetProcAddress(name));
+}
+
 struct Rgb {
     int r, g, b;
 };
@@ -45,7 +49,7 @@ protected:
         ResetGraphicsModule();
         // Read back before presenting: the swap is left out on purpose.
         device.reset(NewGlGraphics([this](int* w, int* h) { glfwGetFramebufferSize(window, w, h); },
-                                   [] {}));
+                                   [] {}, nullptr, Proc));
         SetGraphicsDevice(device.get());
     }
     void TearDown() override {
@@ -175,12 +179,15 @@ TEST_F(GlGraphicsTest, RectanglesColoursAndATexturedQuadReachTheFrameBuffer) {
     std::filesystem::remove_all(tmpl);
 }
 
-// A scaled display: the window is half the framebuffer's size in screen
-// coordinates. The screen still fills the framebuffer, and a rectangle and a
-// scissor land on the pixels under the coordinates the mouse reports.
-TEST_F(GlGraphicsTest, ScaledDisplayDrawsInScreenCoordinatesOverTheWholeFramebuffer) {
+// A picture half the framebuffer's size is shown at 2x, each of its pixels a
+// sharp 2 x 2 block; a rectangle and a scissor land on the blocks of their picture
+// pixels. The same through the offscreen target and drawn straight into the window.
+TEST_F(GlGraphicsTest, APictureHalfTheFramebufferIsShownAtTwiceItsSize) {
+  for (const bool offscreen : {true, false}) {
+    SCOPED_TRACE(offscreen ? "offscreen" : "straight into the window");
     device.reset(NewGlGraphics([](int* w, int* h) { *w = kW / 2, *h = kH / 2; }, [] {},
-                               [this](int* w, int* h) { glfwGetFramebufferSize(window, w, h); }));
+                               [this](int* w, int* h) { glfwGetFramebufferSize(window, w, h); },
+                               offscreen ? Proc : nullptr));
     SetGraphicsDevice(device.get());
     BeginFrame();
     EXPECT_EQ(DeviceWidth(), kW / 2);
@@ -198,6 +205,27 @@ TEST_F(GlGraphicsTest, ScaledDisplayDrawsInScreenCoordinatesOverTheWholeFramebuf
     EXPECT_RGB(Pixel(59, 29), 0, 255, 0, 0);
     EXPECT_RGB(Pixel(60, 29), 0, 0, 0, 0);
     EXPECT_RGB(Pixel(19, 10), 0, 0, 0, 0);
+  }
+}
+
+// A framebuffer that the picture does not fill: the largest whole scale, centred
+// on black, whatever the last frame left in the window.
+TEST_F(GlGraphicsTest, ThePictureIsCentredOnBlack) {
+    device.reset(NewGlGraphics([](int* w, int* h) { *w = 50, *h = 40; }, [] {},
+                               [this](int* w, int* h) { glfwGetFramebufferSize(window, w, h); },
+                               Proc));
+    SetGraphicsDevice(device.get());
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    BeginFrame();
+    SetColor(255, 255, 255);
+    DrawRect(0, 0, 50, 40);
+    EndFrame();
+    // 160 x 120 holds 3x (150 x 120): 5 columns of black left and right.
+    EXPECT_RGB(Pixel(4, 60), 0, 0, 0, 0);
+    EXPECT_RGB(Pixel(5, 0), 255, 255, 255, 0);
+    EXPECT_RGB(Pixel(154, 119), 255, 255, 255, 0);
+    EXPECT_RGB(Pixel(155, 60), 0, 0, 0, 0);
 }
 
 // Regression: an idle screen was drawn and swapped 50 times a second. A frame the
@@ -205,7 +233,8 @@ TEST_F(GlGraphicsTest, ScaledDisplayDrawsInScreenCoordinatesOverTheWholeFramebuf
 // is, and so is any frame after a repaint request.
 TEST_F(GlGraphicsTest, AnUnchangedFrameIsNeitherDrawnNorSwapped) {
     int swaps = 0;
-    device.reset(NewGlGraphics([](int* w, int* h) { *w = kW, *h = kH; }, [&swaps] { ++swaps; }));
+    device.reset(NewGlGraphics([](int* w, int* h) { *w = kW, *h = kH; }, [&swaps] { ++swaps; },
+                               nullptr, Proc));
     SetGraphicsDevice(device.get());
     auto frame = [&](int r, int g, int b) {
         device->BeginRender();
