@@ -1,5 +1,7 @@
 // A fresh folder that is the working directory for one test, holding an empty
-// data folder with its songs folder; removed again afterwards.
+// data folder with its songs folder; removed again afterwards. The autosave's
+// fallback folder ($XDG_STATE_HOME) is inside it too, so no test writes into the
+// home of whoever runs it, nor sees another test's autosaves.
 #pragma once
 
 #include <cstdlib>
@@ -7,6 +9,8 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+
+#include "tracker/autosave.h"
 
 class TempWorkDir {
 public:
@@ -17,8 +21,19 @@ public:
         dir_ = pattern;
         std::filesystem::create_directories(dir_ / "data" / "songs");
         std::filesystem::current_path(dir_);
+        const char* state = std::getenv("XDG_STATE_HOME");
+        had_state_ = state != nullptr;
+        if (state) old_state_ = state;
+        ::setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
     }
     ~TempWorkDir() {
+        // An autosave still being written would land in a folder removed under it.
+        FinishAutosaves();
+        if (had_state_) {
+            ::setenv("XDG_STATE_HOME", old_state_.c_str(), 1);
+        } else {
+            ::unsetenv("XDG_STATE_HOME");
+        }
         std::error_code ignored;
         std::filesystem::current_path(old_, ignored);
         std::filesystem::remove_all(dir_, ignored);
@@ -48,4 +63,6 @@ public:
 private:
     std::filesystem::path old_;
     std::filesystem::path dir_;
+    bool had_state_ = false;
+    std::string old_state_;
 };

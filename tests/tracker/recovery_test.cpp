@@ -26,8 +26,6 @@ namespace {
 class RecoveryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The fallback folder of this test only.
-        ::setenv("XDG_STATE_HOME", (dir.Path() / "state").c_str(), 1);
         TempWorkDir::LinkFont();
     }
 

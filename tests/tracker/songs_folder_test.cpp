@@ -98,7 +98,6 @@ TEST(SongsFolder, ReservedNamesLoadButAreNeverSavedOrExportedTo) {
 
 TEST(SongsFolder, StaleTemporaryFilesAreRemovedAtStartAndFreshOnesKept) {
     TempWorkDir dir;
-    ::setenv("XDG_STATE_HOME", (dir.Path() / "state").c_str(), 1);
     fs::create_directories("state/quadtracker");
     TempWorkDir::LinkFont();
     const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
