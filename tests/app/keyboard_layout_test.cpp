@@ -8,6 +8,7 @@
 // Before Xlib, whose macros (Button1, None) clash with names of ours.
 #include "app/glfw_game.h"
 #include "tests/support/editor_scenario.h"
+#include "tests/support/private_x_server.h"
 
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_X11
@@ -30,43 +31,6 @@
 
 namespace {
 
-// An X server of this test's own: the layout switch must not reach the windows
-// of tests running beside it. Xvfb picks a free display and writes its number.
-class PrivateServer {
-public:
-    PrivateServer() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            std::freopen("/dev/null", "w", stderr);
-            const std::string fd = std::to_string(fds[1]);
-            // No reset when the last client leaves: that would bring back the
-            // default layout as soon as setxkbmap has disconnected.
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "800x600x24",
-                     "-nolisten", "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        char c;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~PrivateServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 // The host's events straight into the scenario's input device.
 class InputDelegate : public BBGameDelegate {
@@ -116,7 +80,9 @@ protected:
         if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v setxkbmap >/dev/null 2>&1") != 0) {
             GTEST_SKIP() << "needs Xvfb and setxkbmap";
         }
-        server = std::make_unique<PrivateServer>();
+        // A server of its own: the layout switch must not reach the windows of tests
+        // running beside it.
+        server = std::make_unique<PrivateXServer>();
         ASSERT_FALSE(server->Display().empty()) << "Xvfb did not start";
         ::setenv("DISPLAY", server->Display().c_str(), 1);
         const std::string command = std::string("setxkbmap -display ") + server->Display() +
@@ -176,7 +142,7 @@ protected:
         return track.Slice(from, to).ToUtf8();
     }
 
-    std::unique_ptr<PrivateServer> server;
+    std::unique_ptr<PrivateXServer> server;
     std::unique_ptr<EditorScenario> scenario;
     std::unique_ptr<InputDelegate> delegate;
     std::unique_ptr<BBGlfwGame> game;

@@ -25,6 +25,7 @@
 #include "framework/graphics/graphics_device.h"
 #include "framework/input/input.h"
 #include "tests/support/fresh_engine.h"
+#include "tests/support/private_x_server.h"
 
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
@@ -45,43 +46,6 @@ namespace {
 
 constexpr int kW = 640, kH = 475;
 
-// An X server of the test's own, on the display number it picks itself.
-class PrivateDisplay {
-public:
-    bool Start(const char* screen) {
-        int fds[2];
-        if (::pipe(fds) != 0) return false;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            std::freopen("/dev/null", "w", stderr);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen,
-                     "-nolisten", "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (::poll(&p, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (number.empty()) return false;
-        name_ = ":" + number;
-        return true;
-    }
-    ~PrivateDisplay() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& Name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
 
 struct Rgb {
     int r, g, b;
@@ -92,8 +56,8 @@ class WindowViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
-        display_ = new PrivateDisplay();
-        if (!display_->Start("1920x1080x24")) {
+        display_ = new PrivateXServer("1920x1080x24");
+        if (display_->Display().empty()) {
             delete display_;
             display_ = nullptr;
         }
@@ -105,7 +69,7 @@ protected:
 
     void SetUp() override {
         if (!display_) GTEST_SKIP() << "no Xvfb to start a 1920 x 1080 screen on";
-        ::setenv("DISPLAY", display_->Name().c_str(), 1);
+        ::setenv("DISPLAY", display_->Display().c_str(), 1);
         ASSERT_TRUE(glfwInit());
         game = std::make_unique<BBGlfwGame>();
         GameDelegate::DeviceFactories f = GameDelegate::DefaultFactories();
@@ -234,7 +198,7 @@ protected:
         return out;
     }
 
-    static PrivateDisplay* display_;
+    static PrivateXServer* display_;
     std::unique_ptr<BBGlfwGame> game;
     std::unique_ptr<SoundEngine> engine;
     Display* sender = nullptr;
@@ -242,7 +206,7 @@ protected:
     int swaps = 0;
 };
 
-PrivateDisplay* WindowViewTest::display_ = nullptr;
+PrivateXServer* WindowViewTest::display_ = nullptr;
 
 TEST_F(WindowViewTest, OpensAtTheLargestScaleWithSharpPixels) {
     EXPECT_EQ(BBGlfwGame::StartScale(), 2);

@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/private_x_server.h"
 #include "tests/support/x11_close.h"
 
 namespace fs = std::filesystem;
@@ -79,40 +80,16 @@ protected:
     void TearDown() override {
         Stop();
         if (!dir_.empty()) fs::remove_all(dir_);
-        if (server_ > 0) {
-            ::kill(server_, SIGTERM);
-            ::waitpid(server_, nullptr, 0);
-        }
     }
 
     // Window tests running beside this one share the display, and without a window
     // manager their windows could take the focus or the clicks. A server of its
     // own, when Xvfb is there, keeps every keystroke and click on this program.
-    // The server picks a free display and writes its number once it accepts
-    // clients; -noreset keeps it from dropping a client that connects as the
-    // last one leaves.
     void StartPrivateServer() {
         if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
-        int fds[2];
-        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-        server_ = ::fork();
-        if (server_ == 0) {
-            std::freopen("/dev/null", "w", stderr);
-            const std::string fd = std::to_string(::dup(fds[1]));  // without close-on-exec
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
-                     "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        ASSERT_GT(server_, 0);
-        std::string number;
-        char c = 0;
-        pollfd ready{fds[0], POLLIN, 0};
-        // Generous: only a server that never starts waits this out.
-        while (::poll(&ready, 1, 60000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "the private X server did not start";
-        ::setenv("DISPLAY", (":" + number).c_str(), 1);
+        server_ = std::make_unique<PrivateXServer>();
+        ASSERT_FALSE(server_->Display().empty()) << "the private X server did not start";
+        ::setenv("DISPLAY", server_->Display().c_str(), 1);
     }
 
     void Start() {
@@ -178,7 +155,7 @@ protected:
 
     fs::path dir_;
     pid_t pid_ = -1;
-    pid_t server_ = -1;
+    std::unique_ptr<PrivateXServer> server_;
     std::string window_;
 };
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/private_x_server.h"
+
 using namespace std::string_literals;
 
 namespace fs = std::filesystem;
@@ -49,10 +51,6 @@ protected:
         ASSERT_EQ(r.status, 0) << r.out << r.err;
     }
     void TearDown() override {
-        if (server_ > 0) {
-            kill(server_, SIGTERM);
-            waitpid(server_, nullptr, 0);
-        }
         fs::remove_all(dir_);
     }
 
@@ -66,29 +64,7 @@ protected:
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(out), Read(err)};
     }
 
-    // A private X server that picks its own display; "" when Xvfb is missing.
-    std::string StartServer() {
-        int fds[2];
-        if (pipe(fds) != 0) return "";
-        server_ = fork();
-        if (server_ == 0) {
-            close(fds[0]);
-            std::freopen("/dev/null", "w", stderr);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        return number.empty() ? "" : ":" + number;
-    }
-
     fs::path dir_;
-    pid_t server_ = -1;
 };
 
 // Width and height from a PNG's header.
@@ -220,7 +196,8 @@ TEST_F(InstallTest, TheWindowCarriesTheClassTheDesktopEntryNames) {
     if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null") != 0) {
         GTEST_SKIP() << "needs Xvfb, xdotool and xprop (scripts/packages.txt)";
     }
-    const std::string display = StartServer();
+    const PrivateXServer server;
+    const std::string& display = server.Display();
     ASSERT_NE(display, "");
     const std::string env = "DISPLAY=" + display + " XDG_DATA_HOME=" + Quote((dir_ / "xdg").string()) +
                             " LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null";
