@@ -13,10 +13,12 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "tests/support/private_x_server.h"
+#include "tracker/key_reference.h"
 
 using namespace std::string_literals;
 
@@ -119,9 +121,18 @@ TEST_F(InstallTest, PutsEveryFileInItsPlaceAndNothingElse) {
         EXPECT_EQ(r.err, "") << page;
     }
     const Result page = Run("zcat " + Quote((Usr() / "share/man/man1/quadtracker.1.gz").string()));
-    for (const char* text : {"~/.local/share/quadtracker/songs/", "XDG_DATA_HOME", "F11", "Ctrl+E", "mouse wheel"}) {
+    for (const char* text : {"~/.local/share/quadtracker/songs/", "XDG_DATA_HOME", "XDG_STATE_HOME", "mouse wheel"}) {
         EXPECT_NE(page.out.find(text), std::string::npos) << text;
     }
+    // Every function key and shortcut of the command table has its entry.
+    for (const KeyCommand& c : KeyCommands()) {
+        std::istringstream words(c.key);
+        for (std::string w; words >> w;) {
+            if (w.size() < 2 || (w[0] != 'F' && w.rfind("Ctrl+", 0) != 0 && w.rfind("Alt+", 0) != 0)) continue;
+            EXPECT_NE(page.out.find(w), std::string::npos) << w << " (" << c.key << ")";
+        }
+    }
+    EXPECT_NE(page.out.find("Alt+Enter"), std::string::npos);
 }
 
 TEST_F(InstallTest, DesktopEntryMetadataAndSongTypePassTheirValidators) {
