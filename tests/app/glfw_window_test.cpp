@@ -18,6 +18,7 @@
 #include "app/glfw_game.h"
 #include "framework/input/keycodes.h"
 #include "tests/support/x11_close.h"
+#include "tests/support/x11_events.h"
 #include "tests/support/glfw_reason.h"
 
 namespace {
@@ -66,40 +67,15 @@ protected:
     }
 
     void SendKey(KeySym sym, bool press) {
-        XEvent ev{};
-        ev.xkey.type = press ? KeyPress : KeyRelease;
-        ev.xkey.display = sender;
-        ev.xkey.window = window;
-        ev.xkey.root = DefaultRootWindow(sender);
-        ev.xkey.time = CurrentTime;
-        ev.xkey.same_screen = True;
-        ev.xkey.keycode = XKeysymToKeycode(sender, sym);
-        XSendEvent(sender, window, True, press ? KeyPressMask : KeyReleaseMask, &ev);
+        SendKeyEvent(sender, window, XKeysymToKeycode(sender, sym), press);
         XFlush(sender);
     }
     void SendButton(unsigned int button, bool press, int x, int y) {
-        XEvent ev{};
-        ev.xbutton.type = press ? ButtonPress : ButtonRelease;
-        ev.xbutton.display = sender;
-        ev.xbutton.window = window;
-        ev.xbutton.root = DefaultRootWindow(sender);
-        ev.xbutton.button = button;
-        ev.xbutton.x = x;
-        ev.xbutton.y = y;
-        ev.xbutton.same_screen = True;
-        XSendEvent(sender, window, True, press ? ButtonPressMask : ButtonReleaseMask, &ev);
+        SendButtonEvent(sender, window, button, press, x, y);
         XFlush(sender);
     }
     void SendMotion(int x, int y) {
-        XEvent ev{};
-        ev.xmotion.type = MotionNotify;
-        ev.xmotion.display = sender;
-        ev.xmotion.window = window;
-        ev.xmotion.root = DefaultRootWindow(sender);
-        ev.xmotion.x = x;
-        ev.xmotion.y = y;
-        ev.xmotion.same_screen = True;
-        XSendEvent(sender, window, True, PointerMotionMask, &ev);
+        SendMotionEvent(sender, window, x, y);
         XFlush(sender);
     }
     // Polls until n events have reached the delegate (or a second has passed).

@@ -9,6 +9,7 @@
 #include "app/glfw_game.h"
 #include "tests/support/editor_scenario.h"
 #include "tests/support/private_x_server.h"
+#include "tests/support/x11_events.h"
 
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_X11
@@ -112,16 +113,7 @@ protected:
     }
 
     void Send(KeyCode code, bool press, unsigned int state) {
-        XEvent ev{};
-        ev.xkey.type = press ? KeyPress : KeyRelease;
-        ev.xkey.display = sender;
-        ev.xkey.window = window;
-        ev.xkey.root = DefaultRootWindow(sender);
-        ev.xkey.time = CurrentTime;
-        ev.xkey.same_screen = True;
-        ev.xkey.keycode = code;
-        ev.xkey.state = state;
-        XSendEvent(sender, window, True, press ? KeyPressMask : KeyReleaseMask, &ev);
+        SendKeyEvent(sender, window, code, press, state);
     }
     void Tap(KeyCode code, unsigned int state = 0) {
         Send(code, true, state);

@@ -26,6 +26,7 @@
 #include "framework/input/input.h"
 #include "tests/support/fresh_engine.h"
 #include "tests/support/private_x_server.h"
+#include "tests/support/x11_events.h"
 
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
@@ -127,42 +128,14 @@ protected:
 
     void SendKey(KeySym sym, unsigned int state) {
         for (const bool press : {true, false}) {
-            XEvent ev{};
-            ev.xkey.type = press ? KeyPress : KeyRelease;
-            ev.xkey.display = sender;
-            ev.xkey.window = window;
-            ev.xkey.root = DefaultRootWindow(sender);
-            ev.xkey.time = CurrentTime;
-            ev.xkey.state = state;
-            ev.xkey.same_screen = True;
-            ev.xkey.keycode = XKeysymToKeycode(sender, sym);
-            XSendEvent(sender, window, True, press ? KeyPressMask : KeyReleaseMask, &ev);
+            SendKeyEvent(sender, window, XKeysymToKeycode(sender, sym), press, state);
         }
         XFlush(sender);
     }
     // A left click at a window point, as the pointer moves there first.
     void Click(int x, int y) {
-        XEvent ev{};
-        ev.xmotion.type = MotionNotify;
-        ev.xmotion.display = sender;
-        ev.xmotion.window = window;
-        ev.xmotion.root = DefaultRootWindow(sender);
-        ev.xmotion.x = x;
-        ev.xmotion.y = y;
-        ev.xmotion.same_screen = True;
-        XSendEvent(sender, window, True, PointerMotionMask, &ev);
-        for (const bool press : {true, false}) {
-            XEvent b{};
-            b.xbutton.type = press ? ButtonPress : ButtonRelease;
-            b.xbutton.display = sender;
-            b.xbutton.window = window;
-            b.xbutton.root = DefaultRootWindow(sender);
-            b.xbutton.button = Button1;
-            b.xbutton.x = x;
-            b.xbutton.y = y;
-            b.xbutton.same_screen = True;
-            XSendEvent(sender, window, True, press ? ButtonPressMask : ButtonReleaseMask, &b);
-        }
+        SendMotionEvent(sender, window, x, y);
+        for (const bool press : {true, false}) SendButtonEvent(sender, window, Button1, press, x, y);
         XFlush(sender);
         Until([this] { return GetInputDevice() && MouseHit(0) > 0 && !KeyDown(KEY_LMB); });
     }
